@@ -1,0 +1,12 @@
+// The three driver builds.
+#pragma once
+
+#include "platform/dos/dos.h"
+
+namespace dumpo {
+
+pc::ProgramInfo programFor24H();
+pc::ProgramInfo programFor24L();
+pc::ProgramInfo programFor9();
+
+}  // namespace dumpo

@@ -1,0 +1,41 @@
+// What every part of the resident driver works with: the PC it runs on
+// (reached only through interrupts, ports and memory), the build profile,
+// and its own resident code and data segments.
+#pragma once
+
+#include <cstdint>
+
+#include "driver/core/layout.h"
+#include "driver/core/profile.h"
+#include "platform/machine.h"
+#include "platform/regs.h"
+
+namespace dumpo {
+
+struct DriverContext {
+  pc::Machine& m;
+  const BuildProfile& profile;
+  SegmentView code;  // resident code segment: ResidentVars
+  SegmentView data;  // resident data segment: variable block, tables, buffers
+
+  // A resident copy is found from its code segment: ResidentVars hold
+  // the data segment.
+  static DriverContext forCodeSegment(pc::Machine& m, const BuildProfile& profile, uint16_t codeSeg) {
+    SegmentView code(m, codeSeg);
+    return DriverContext{m, profile, code, SegmentView(m, code.get(rv::dataSegment))};
+  }
+
+  uint8_t get(ByteField f) const { return data.get(f); }
+  uint16_t get(WordField f) const { return data.get(f); }
+  void set(ByteField f, uint8_t v) const { data.set(f, v); }
+  void set(WordField f, uint16_t v) const { data.set(f, v); }
+
+  // A BIOS call from the driver's own stack.
+  void bios(uint8_t interrupt, pc::Regs& regs) const {
+    regs.ss = code.get(rv::stackSegment);
+    regs.sp = 0x01F0;
+    m.intr(interrupt, regs);
+  }
+};
+
+}  // namespace dumpo

@@ -1,0 +1,25 @@
+// Pixel and character-cell access of the current mode.
+#pragma once
+
+#include <cstdint>
+
+#include "driver/core/context.h"
+
+namespace dumpo {
+
+// Chooses the pixel and cell pairs for `mode`; transposed access swaps x
+// and y of the pixel pair.
+void selectScreenAccess(const DriverContext& ctx, bool transposed = false);
+
+uint8_t readPixel(const DriverContext& ctx, uint16_t x, uint16_t y);
+void writePixel(const DriverContext& ctx, uint16_t x, uint16_t y, uint8_t value);
+
+struct Cell {
+  uint8_t character;
+  uint8_t attribute;
+};
+Cell readCell(const DriverContext& ctx, uint8_t column, uint8_t row);
+void writeCell(const DriverContext& ctx, uint8_t column, uint8_t row, uint8_t character);
+void writeText(const DriverContext& ctx, uint8_t column, uint8_t row, const char* text);
+
+}  // namespace dumpo

@@ -1,0 +1,8 @@
+// The command line of dumpo-pc.
+#pragma once
+
+namespace host {
+
+int runCli(int argc, char** argv);
+
+}  // namespace host

@@ -1,0 +1,113 @@
+// The rest of the PC BIOS and its hardware: keyboard controller and
+// interrupt 9 / 16h, timer interrupt 8 with the tick count and interrupt
+// 1Ah, the speaker on timer channel 2, the printer and serial ports with
+// interrupts 17h and 14h, the print-screen interrupt 5 of the BIOS, and
+// the BIOS data area at power-on.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace pc {
+
+// ---- keyboard ---------------------------------------------------------
+// Scan-code sequences for the key names of the session scripts.
+struct KeyStroke {
+  std::vector<uint8_t> scancodes;
+};
+
+class Keyboard {
+ public:
+  explicit Keyboard(Machine& machine);
+  ~Keyboard();
+  void powerOn();  // interrupt 9 and 16h handlers, keyboard buffer
+
+  // Key names as the session scripts spell them ("a", "enter", "kp7",
+  // "shift", ...). Returns false for an unknown name.
+  static bool isKeyName(const std::string& name);
+  static bool isModifierName(const std::string& name);
+  // Queues make and break codes: modifiers first, released last.
+  void pressKey(const std::vector<std::string>& namesWithModifiers);
+  void hold(const std::string& modifier);
+  void release(const std::string& modifier);
+  // Types the keys of one CP437 character; false if no key gives it.
+  bool typeCharacter(uint8_t cp437);
+  void altKeypad(unsigned number);
+
+  // True while scan codes wait in the keyboard controller.
+  bool hasPending() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// ---- timer, time of day ----------------------------------------------
+class TimerBios {
+ public:
+  explicit TimerBios(Machine& machine);
+  void powerOn(std::optional<uint32_t> startTicks);  // interrupt 8, 1Ah, 1Ch
+  uint32_t tickCount();
+
+ private:
+  Machine& m_;
+};
+
+// ---- speaker ------------------------------------------------------------
+struct Tone {
+  unsigned frequencyHz;  // 1193181 / divisor, rounded
+  unsigned ticks;        // duration in timer ticks, rounded
+};
+
+class Speaker {
+ public:
+  explicit Speaker(Machine& machine);
+  ~Speaker();
+  void powerOn();  // timer channel 2 ports 42h/43h, port 61h
+  // The tones since the last call, in order.
+  std::vector<Tone> takeTones();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// ---- printer and serial ports ---------------------------------------
+enum class PortName { Lpt1, Lpt2, Lpt3, Com1, Com2 };
+
+struct PrinterAttachment {
+  PortName port;
+  std::filesystem::path file;             // every accepted byte is appended
+  std::optional<uint64_t> timeoutAfter;   // the N+1st byte and later time out
+  bool offline = false;                   // every byte times out
+};
+
+class PrinterPorts {
+ public:
+  explicit PrinterPorts(Machine& machine);
+  ~PrinterPorts();
+  void attach(const PrinterAttachment& attachment);
+  void powerOn();  // interrupt 17h and 14h, port addresses in the BIOS data area
+  uint64_t bytesAccepted(PortName port) const;
+  uint64_t totalBytesAccepted() const;
+  // Called after every accepted byte with the total over all ports.
+  void setByteHook(std::function<void(uint64_t total)> hook);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// ---- BIOS data area and remaining vectors -----------------------------
+// Equipment word, memory size, print-screen status and the BIOS's own
+// print-screen handler (interrupt 5).
+void powerOnBiosData(Machine& machine, uint16_t equipmentDisplayBits, int parallelPorts, int serialPorts);
+
+}  // namespace pc

@@ -1,0 +1,71 @@
+// The simulated DOS: interrupt 21h with programs, memory blocks, vectors,
+// console and files on drive C: (a host folder), and the command
+// interpreter COMMAND.COM with its batch files.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace pc {
+
+// A program DOS can start. Its code is native; it talks to the PC only
+// through interrupts, ports and memory. On entry DS = ES = its program
+// segment prefix, SS:SP its stack. It ends through interrupt 21h function
+// 4Ch or 31h (returning from `main` ends it with exit code 0).
+struct ProgramInfo {
+  std::string fileName;        // upper case 8.3 name, e.g. "DUMPO24H.EXE"
+  uint16_t imageParagraphs;    // memory behind the prefix that loading needs
+  std::function<void(Machine&, Regs&)> main;
+  std::string fileContent;     // bytes of the program file put on the drive
+};
+
+struct OutputRecord {
+  int handle;          // 1 standard output, 2 standard error
+  std::string bytes;   // CP437
+};
+
+struct MemoryBlockInfo {
+  uint16_t segment;     // of the block's data (the control block is one below)
+  uint16_t paragraphs;
+  uint16_t owner;       // 0 free, 8 DOS, else the owner's prefix segment
+  std::string ownerName;
+};
+
+class Dos {
+ public:
+  Dos(Machine& machine, std::filesystem::path driveRoot);
+  ~Dos();
+
+  void registerProgram(ProgramInfo program);
+  // Puts the registered programs' files into the drive folder where they
+  // are missing; nothing else there is changed.
+  void installProgramFiles();
+  // Interrupt vectors 20h-2Fh, the memory chain and the root process.
+  void boot();
+
+  // Runs COMMAND.COM /C with `line` from the root process; returns its
+  // exit code. Output goes to the log below.
+  int runCommandLine(const std::string& line);
+  std::vector<OutputRecord> takeOutput();
+
+  std::vector<MemoryBlockInfo> memoryChain();
+
+  // A small foreign resident program that hooks interrupt n after
+  // everything loaded so far and chains to the previous handler.
+  void hookInterrupt(uint8_t n);
+  // Removes it again; returns how many times it was called. Throws
+  // std::runtime_error when no such hook is loaded.
+  unsigned unhookInterrupt(uint8_t n);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace pc

@@ -1,0 +1,190 @@
+#include "platform/machine.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace pc {
+
+namespace {
+
+std::string hex4(uint16_t v) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%04X", v);
+  return buf;
+}
+
+constexpr int kMaxNesting = 200;
+
+}  // namespace
+
+// The interrupt controller's ports: 20h takes the end-of-interrupt
+// command, 21h holds the mask register.
+class Machine::Pic : public PortDevice {
+ public:
+  explicit Pic(Machine& m) : m_(m) {}
+  uint8_t in(uint16_t port) override {
+    if (port == 0x21) return mask_;
+    return m_.irqInService_;
+  }
+  void out(uint16_t port, uint8_t value) override {
+    if (port == 0x21) {
+      mask_ = value;
+      return;
+    }
+    if (value == 0x20) {  // non-specific EOI: the highest priority in service
+      for (int line = 0; line < 8; ++line) {
+        if (m_.irqInService_ & (1u << line)) {
+          m_.irqInService_ = uint8_t(m_.irqInService_ & ~(1u << line));
+          break;
+        }
+      }
+    }
+  }
+  uint8_t mask() const { return mask_; }
+
+ private:
+  Machine& m_;
+  uint8_t mask_ = 0;
+};
+
+Machine::Machine() : ram_(kMemorySize, 0), portMap_(0x10000, nullptr) {
+  pic_ = std::make_unique<Pic>(*this);
+  mapPorts(0x20, 0x21, pic_.get());
+}
+
+Machine::~Machine() = default;
+
+void Machine::mapMemory(uint32_t base, uint32_t size, MemoryDevice* device) {
+  for (uint32_t page = base >> kPageShift; page < ((base + size) >> kPageShift) && page < memoryMap_.size();
+       ++page) {
+    memoryMap_[page] = device;
+  }
+}
+
+void Machine::mapPorts(uint16_t first, uint16_t last, PortDevice* device) {
+  for (uint32_t p = first; p <= last; ++p) portMap_[p] = device;
+}
+
+uint8_t Machine::in(uint16_t port) {
+  now_ += kPortAccessCost;
+  interruptWindow();
+  PortDevice* device = portMap_[port];
+  return device ? device->in(port) : 0xFF;
+}
+
+void Machine::out(uint16_t port, uint8_t value) {
+  now_ += kPortAccessCost;
+  interruptWindow();
+  if (PortDevice* device = portMap_[port]) device->out(port, value);
+}
+
+void Machine::registerRoutine(FarPtr at, Routine routine) {
+  routines_[at.linearAddress()] = std::move(routine);
+}
+
+FarPtr Machine::registerRomRoutine(Routine routine) {
+  FarPtr at{nextRomOffset_, 0xF000};
+  nextRomOffset_ = uint16_t(nextRomOffset_ + 0x10);
+  registerRoutine(at, std::move(routine));
+  return at;
+}
+
+void Machine::unregisterRoutinesIn(uint32_t begin, uint32_t end) {
+  std::erase_if(routines_, [&](const auto& entry) { return entry.first >= begin && entry.first < end; });
+}
+
+bool Machine::hasRoutine(FarPtr at) const { return routines_.count(at.linearAddress()) != 0; }
+
+void Machine::dispatch(FarPtr target, Regs& regs, const char* what, int number) {
+  auto it = routines_.find(target.linearAddress());
+  if (it == routines_.end()) {
+    std::string message = std::string(what);
+    if (number >= 0) {
+      char buf[16];
+      std::snprintf(buf, sizeof buf, " %02Xh", unsigned(number) & 0xFFu);
+      message += buf;
+    }
+    throw PcFatal(message + " leads to " + hex4(target.segment) + ":" + hex4(target.offset) +
+                  ", where no routine stands");
+  }
+  if (++depth_ > kMaxNesting) {
+    --depth_;
+    throw PcFatal("interrupts nested too deeply (a handler that calls itself?)");
+  }
+  bool wasEnabled = interruptsEnabled_;
+  interruptsEnabled_ = false;
+  // Copy the routine: it may unregister itself (a program freeing its own
+  // memory) while it runs.
+  Routine routine = it->second;
+  try {
+    routine(regs);
+  } catch (...) {
+    --depth_;
+    interruptsEnabled_ = wasEnabled;
+    throw;
+  }
+  --depth_;
+  interruptsEnabled_ = wasEnabled;
+}
+
+void Machine::intr(uint8_t n, Regs& regs) {
+  now_ += kInterruptCallCost;
+  interruptWindow();
+  dispatch(vector(n), regs, "interrupt", n);
+}
+
+void Machine::callInterruptRoutine(FarPtr target, Regs& regs) {
+  now_ += kInterruptCallCost;
+  dispatch(target, regs, "a call", -1);
+}
+
+void Machine::serviceInterrupts() {
+  pollersWant_ = false;
+  for (auto& poll : irqSources_) poll();
+  while (interruptsEnabled_) {
+    if (now_ >= nextTimerTick_) {
+      irqRequest_ |= 1;
+      // The controller latches one request; ticks missed while interrupts
+      // were off are lost, as on a PC.
+      nextTimerTick_ = (now_ / kTimerPeriod + 1) * kTimerPeriod;
+    }
+    uint8_t pending = uint8_t(irqRequest_ & ~pic_->mask());
+    int line = -1;
+    for (int l = 0; l < 8; ++l) {
+      if (irqInService_ & (1u << l)) break;  // equal or higher priority busy
+      if (pending & (1u << l)) {
+        line = l;
+        break;
+      }
+    }
+    if (line < 0) break;
+    irqRequest_ = uint8_t(irqRequest_ & ~(1u << line));
+    irqInService_ = uint8_t(irqInService_ | (1u << line));
+    Regs regs;
+    dispatch(vector(uint8_t(8 + line)), regs, "hardware interrupt", 8 + line);
+    for (auto& poll : irqSources_) poll();
+  }
+}
+
+void Machine::burn(VirtualTime units) {
+  VirtualTime target = now_ + units;
+  while (interruptsEnabled_ && nextTimerTick_ <= target) {
+    now_ = std::max(now_, nextTimerTick_);
+    serviceInterrupts();
+  }
+  now_ = std::max(now_, target);
+}
+
+void Machine::waitForInput() {
+  if (hooks_.timedEventPending && hooks_.timedEventPending()) {
+    bool wasEnabled = interruptsEnabled_;
+    interruptsEnabled_ = true;
+    burn(nextTimerTick_ > now_ ? nextTimerTick_ - now_ : 1);
+    interruptsEnabled_ = wasEnabled;
+    return;
+  }
+  if (!hooks_.waitForInput) throw SessionEnded{};
+  hooks_.waitForInput();
+}
+
+}  // namespace pc

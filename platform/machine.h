@@ -1,0 +1,219 @@
+// The simulated PC's processor-side core: the 1 MiB address space with its
+// memory-mapped devices, the I/O port space, the interrupt vector table and
+// the native routines that stand at addresses in memory, the interrupt
+// flag, the interrupt controller and the virtual clock.
+//
+// Programs (BIOS, DOS, the driver, INSTALL) are native code. They reach
+// each other only through what a real PC offers: memory, ports and
+// interrupts. A routine is registered at a segment:offset address; calling
+// an interrupt calls whatever routine stands where its vector points, so
+// hooking and chaining work as on a PC because the vectors are really in
+// memory.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/regs.h"
+
+namespace pc {
+
+// A fault of the simulated PC itself (a vector pointing where no routine
+// stands, a stack of interrupts too deep). It ends the session with a
+// clear message; it is never undefined behaviour.
+class PcFatal : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Thrown out of a wait for input when the session has no more commands.
+struct SessionEnded {};
+
+// Virtual time. One unit is 1/1000 of a cycle of the 1.193182 MHz timer
+// input clock, so the timer interrupt period is exactly 65536000 units.
+using VirtualTime = uint64_t;
+constexpr VirtualTime kUnitsPerSecond = 1'193'182'000ULL;
+constexpr VirtualTime kTimerPeriod = 65'536'000ULL;
+constexpr VirtualTime kMicrosecond = 1'193ULL;  // 1.193182 ms per 1000
+constexpr VirtualTime kPortAccessCost = kMicrosecond;
+constexpr VirtualTime kInterruptCallCost = 2 * kMicrosecond;
+// One iteration of an empty countdown loop: 1/200 ms.
+constexpr VirtualTime kBusyLoopIterationCost = 5'966ULL;
+
+class MemoryDevice {
+ public:
+  virtual ~MemoryDevice() = default;
+  virtual uint8_t read(uint32_t address) = 0;
+  virtual void write(uint32_t address, uint8_t value) = 0;
+};
+
+class PortDevice {
+ public:
+  virtual ~PortDevice() = default;
+  virtual uint8_t in(uint16_t port) = 0;
+  virtual void out(uint16_t port, uint8_t value) = 0;
+};
+
+using Routine = std::function<void(Regs&)>;
+
+// What the host front end lets the PC do when it would otherwise wait.
+struct HostHooks {
+  // Called when a program waits for a key and nothing is pending: blocks
+  // until keys were queued, or throws SessionEnded.
+  std::function<void()> waitForInput;
+  // Called after every timer interrupt (scheduled keys by tick count).
+  std::function<void()> afterTimerTick;
+  // True when a key is scheduled for a later tick, so a key wait should
+  // let time run instead of asking the host.
+  std::function<bool()> timedEventPending;
+};
+
+class Machine {
+ public:
+  static constexpr uint32_t kMemorySize = 0x100000;
+
+  Machine();
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  // ---- memory -----------------------------------------------------------
+  uint8_t read8(uint32_t address) {
+    address &= 0xFFFFF;
+    MemoryDevice* device = memoryMap_[address >> kPageShift];
+    return device ? device->read(address) : ram_[address];
+  }
+  void write8(uint32_t address, uint8_t value) {
+    address &= 0xFFFFF;
+    MemoryDevice* device = memoryMap_[address >> kPageShift];
+    if (device) {
+      device->write(address, value);
+    } else {
+      ram_[address] = value;
+    }
+  }
+  uint16_t read16(uint32_t address) {
+    return uint16_t(read8(address) | (read8(address + 1) << 8));
+  }
+  void write16(uint32_t address, uint16_t value) {
+    write8(address, uint8_t(value));
+    write8(address + 1, uint8_t(value >> 8));
+  }
+  uint8_t read8(uint16_t seg, uint16_t off) { return read8(linear(seg, off)); }
+  void write8(uint16_t seg, uint16_t off, uint8_t v) { write8(linear(seg, off), v); }
+  uint16_t read16(uint16_t seg, uint16_t off) {
+    return uint16_t(read8(seg, off) | (read8(seg, uint16_t(off + 1)) << 8));
+  }
+  void write16(uint16_t seg, uint16_t off, uint16_t v) {
+    write8(seg, off, uint8_t(v));
+    write8(seg, uint16_t(off + 1), uint8_t(v >> 8));
+  }
+  FarPtr readFar(uint16_t seg, uint16_t off) {
+    return FarPtr{read16(seg, off), read16(seg, uint16_t(off + 2))};
+  }
+  void writeFar(uint16_t seg, uint16_t off, FarPtr p) {
+    write16(seg, off, p.offset);
+    write16(seg, uint16_t(off + 2), p.segment);
+  }
+
+  // Routes [base, base + size) to a device; 4 KB granularity.
+  void mapMemory(uint32_t base, uint32_t size, MemoryDevice* device);
+  // Plain RAM behind the address space (what no device covers).
+  uint8_t* ram() { return ram_.data(); }
+
+  // ---- ports ------------------------------------------------------------
+  // A port access costs time and is an interrupt window.
+  uint8_t in(uint16_t port);
+  void out(uint16_t port, uint8_t value);
+  void out16(uint16_t port, uint16_t value) {
+    out(port, uint8_t(value));
+    out(uint16_t(port + 1), uint8_t(value >> 8));
+  }
+  void mapPorts(uint16_t first, uint16_t last, PortDevice* device);
+
+  // ---- interrupts and routines -----------------------------------------
+  FarPtr vector(uint8_t n) { return readFar(0, uint16_t(n * 4)); }
+  void setVector(uint8_t n, FarPtr p) { writeFar(0, uint16_t(n * 4), p); }
+
+  // Software interrupt n (INT n): a window first, then the routine at the
+  // vector runs with interrupts disabled; the interrupt flag is restored
+  // on return, as IRET restores the pushed flags.
+  void intr(uint8_t n, Regs& regs);
+  // Calls the routine at `target` as an interrupt (PUSHF; CALL FAR), the
+  // way a handler chains to the vector it saved.
+  void callInterruptRoutine(FarPtr target, Regs& regs);
+
+  void registerRoutine(FarPtr at, Routine routine);
+  // Allocates a fresh address in the BIOS ROM segment F000h for a routine.
+  FarPtr registerRomRoutine(Routine routine);
+  // Unregisters every routine whose address lies in [begin, end).
+  void unregisterRoutinesIn(uint32_t begin, uint32_t end);
+  bool hasRoutine(FarPtr at) const;
+
+  // ---- processor interrupt flag ----------------------------------------
+  void cli() { interruptsEnabled_ = false; }
+  void sti() { interruptsEnabled_ = true; }
+  bool interruptsEnabled() const { return interruptsEnabled_; }
+
+  // ---- interrupt controller (8259, ports 20h/21h) ------------------------
+  void raiseIrq(int line) { irqRequest_ |= uint8_t(1u << line); }
+  // Delivers pending hardware interrupts when interrupts are enabled.
+  void interruptWindow() {
+    if (interruptsEnabled_ && (now_ >= nextTimerTick_ || irqRequest_ || pollersWant_)) {
+      serviceInterrupts();
+    }
+  }
+  // Devices that can request an interrupt are asked at every window.
+  void addIrqSource(std::function<void()> poll) { irqSources_.push_back(std::move(poll)); }
+  // A device tells the machine that its poll may have something to do.
+  void wakeIrqSources() { pollersWant_ = true; }
+
+  // ---- virtual time -----------------------------------------------------
+  VirtualTime now() const { return now_; }
+  // The CPU works for `units`; timer interrupts fall due on the way and
+  // are delivered as soon as interrupts are enabled.
+  void burn(VirtualTime units);
+  void burnIterations(uint64_t iterations) { burn(iterations * kBusyLoopIterationCost); }
+  VirtualTime nextTimerTick() const { return nextTimerTick_; }
+
+  // ---- waiting ----------------------------------------------------------
+  void setHostHooks(HostHooks hooks) { hooks_ = std::move(hooks); }
+  // A key wait found nothing: let scheduled time pass or ask the host.
+  void waitForInput();
+  void notifyTimerTick() {
+    if (hooks_.afterTimerTick) hooks_.afterTimerTick();
+  }
+
+ private:
+  static constexpr int kPageShift = 12;
+
+  class Pic;
+  void serviceInterrupts();
+  void dispatch(FarPtr target, Regs& regs, const char* what, int number);
+
+  std::vector<uint8_t> ram_;
+  std::array<MemoryDevice*, (kMemorySize >> kPageShift)> memoryMap_{};
+  std::vector<PortDevice*> portMap_;
+  std::unordered_map<uint32_t, Routine> routines_;
+  uint16_t nextRomOffset_ = 0x1000;
+
+  bool interruptsEnabled_ = true;
+  uint8_t irqRequest_ = 0;
+  uint8_t irqInService_ = 0;
+  bool pollersWant_ = false;
+  std::vector<std::function<void()>> irqSources_;
+  std::unique_ptr<Pic> pic_;
+
+  VirtualTime now_ = 0;
+  VirtualTime nextTimerTick_ = kTimerPeriod;
+  int depth_ = 0;
+  HostHooks hooks_;
+};
+
+}  // namespace pc

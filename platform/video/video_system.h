@@ -1,0 +1,51 @@
+// The display adapters of the simulated PC and the video BIOS (interrupt
+// 10h): MDA, Hercules and Hercules-Plus, CGA and EGA, their video memory,
+// CRT controllers and registers, and what the display shows.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace pc {
+
+enum class AdapterKind { Mda, Hgc, HgcPlus, Cga, EgaMono, EgaColor, Ega64 };
+
+struct VideoConfig {
+  // In order of naming; the first is the active display at power-on.
+  std::vector<AdapterKind> adapters;
+  int egaMemoryKb = 256;         // 64, 128 or 256
+  bool egaBiosSaveArea = false;  // the EGA BIOS's save table has a dynamic save area
+};
+
+class VideoSystem {
+ public:
+  VideoSystem(Machine& machine, VideoConfig config);
+  ~VideoSystem();
+
+  // Maps memory and ports, installs interrupt 10h (and 1Dh/1Fh/43h
+  // tables), fills the video part of the BIOS data area and the equipment
+  // word's display bits, and sets the start mode of the active display.
+  void powerOn();
+
+  // ---- session-script commands -----------------------------------------
+  void setActiveDisplay(bool monochrome);             // display mono|color
+  void setHercules(bool graphics, int page);          // hercules graphics|text [page]
+  std::vector<std::string> screenLines();             // active text page, 25 lines, UTF-8
+  void savePng(const std::filesystem::path& file);    // what the display shows
+  // Loads a PNG of exactly the mode's size; throws std::runtime_error.
+  void loadImage(const std::filesystem::path& file);
+
+  // Equipment-word bits 4-5 for the power-on display.
+  uint16_t equipmentDisplayBits() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace pc
