@@ -3,9 +3,10 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/drive ${WORK}/out)
 get_filename_component(dir ${SCRIPT} DIRECTORY)
 get_filename_component(name ${SCRIPT} NAME_WE)
-set(drive_args --drive ${WORK}/drive)
+set(drive_args)
 if(EXISTS ${dir}/${name}.drive)
   file(COPY ${dir}/${name}.drive/ DESTINATION ${WORK}/drive)
+  set(drive_args --drive ${WORK}/drive)
 endif()
 execute_process(
   COMMAND ${DUMPO_PC} --script ${SCRIPT} ${drive_args} --out ${WORK}/out --transcript ${WORK}/transcript.txt

@@ -1,0 +1,8 @@
+// The built-in demo session.
+#pragma once
+
+namespace host {
+
+extern const char* const kDemoScript;
+
+}  // namespace host
