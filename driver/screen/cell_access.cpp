@@ -1,0 +1,66 @@
+// Character cells: read through the BIOS, written through the BIOS on text
+// screens and by the glyph painter on graphics screens.
+#include "driver/screen/access.h"
+#include "driver/screen/glyph_painter.h"
+#include "driver/screen/mode_tables.h"
+
+namespace dumpo {
+
+namespace {
+
+constexpr uint8_t kBiosSetCursor = 0x02;
+constexpr uint8_t kBiosReadCharacter = 0x08;
+constexpr uint8_t kBiosWriteCharacter = 0x09;
+
+// The cursor stays where the last call put it; the job restores it.
+void setCursor(const DriverContext& ctx, uint8_t column, uint8_t row) {
+  pc::Regs r;
+  r.setAh(kBiosSetCursor);
+  r.setBh(ctx.get(dv::page));
+  r.setDh(row);
+  r.setDl(column);
+  ctx.bios(0x10, r);
+}
+
+Cell readBiosCell(const DriverContext& ctx, uint8_t column, uint8_t row) {
+  setCursor(ctx, column, row);
+  pc::Regs r;
+  r.setAh(kBiosReadCharacter);
+  r.setBh(ctx.get(dv::page));
+  ctx.bios(0x10, r);
+  return Cell{r.al(), r.ah()};
+}
+
+void writeBiosCell(const DriverContext& ctx, uint8_t column, uint8_t row, uint8_t character) {
+  setCursor(ctx, column, row);
+  pc::Regs r;
+  r.setAh(kBiosWriteCharacter);
+  r.setAl(character);
+  r.setBl(ctx.get(dv::menuAttribute));
+  r.setBh(ctx.get(dv::page));
+  r.cx = 1;
+  ctx.bios(0x10, r);
+}
+
+}  // namespace
+
+Cell readCell(const DriverContext& ctx, uint8_t column, uint8_t row) {
+  if (ctx.get(dv::cellPair) == kNoCells) return Cell{0, 0};
+  return readBiosCell(ctx, column, row);
+}
+
+void writeCell(const DriverContext& ctx, uint8_t column, uint8_t row, uint8_t character) {
+  uint8_t pair = ctx.get(dv::cellPair);
+  switch (pair) {
+    case kBiosCells: writeBiosCell(ctx, column, row, character); break;
+    case kGlyphs8x8:
+    case kGlyphs8x14: paintGlyph(ctx, CellPair(pair), column, row, character); break;
+    default: break;
+  }
+}
+
+void writeText(const DriverContext& ctx, uint8_t column, uint8_t row, const char* text) {
+  for (; *text != '\0'; ++text, ++column) writeCell(ctx, column, row, uint8_t(*text));
+}
+
+}  // namespace dumpo
