@@ -67,6 +67,8 @@ FakeKeyboard::FakeKeyboard(pc::Machine& m) {
   pc::FarPtr at = m.registerRomRoutine([this](pc::Regs& r) {
     switch (r.ah()) {
       case 0x00: {
+        ++reads_;
+        if (onRead) onRead();
         if (keys_.empty()) throw KeysExhausted{};
         FakeKey k = keys_.front();
         keys_.pop_front();

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "driver/core/context.h"
@@ -67,10 +68,15 @@ class FakeKeyboard {
   explicit FakeKeyboard(pc::Machine& m);
   void press(std::vector<FakeKey> keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
   bool empty() const { return keys_.empty(); }
+  // Called at every key read, before the key is taken: the screen then
+  // shows what the user sees while the menu waits.
+  std::function<void()> onRead;
+  int reads() const { return reads_; }
 
  private:
   std::deque<FakeKey> keys_;
   uint8_t shift_ = 0;
+  int reads_ = 0;
 };
 
 // Counts the tones sounded: every tone starts with the timer mode byte.
