@@ -2,7 +2,12 @@
 // and small fake BIOS services that record what the driver asks for.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <deque>
+#include <ostream>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "driver/core/context.h"
@@ -39,10 +44,115 @@ struct FakePrinter {
   }
 };
 
+
+// Interrupt 8 counting the BIOS tick count at 0040:006C (wrapping at
+// midnight) and interrupt 1Ah function 00h reading it.
+struct FakeTimer {
+  static constexpr uint32_t kTicksPerDay = 0x1800B0;
+  void install(pc::Machine& m, uint32_t start = 0) {
+    m.write16(0x0040, 0x006C, uint16_t(start));
+    m.write16(0x0040, 0x006E, uint16_t(start >> 16));
+    fakeInterrupt(m, 0x08, [&m](pc::Regs&) {
+      uint32_t t = m.read16(0x0040, 0x006C) | (uint32_t(m.read16(0x0040, 0x006E)) << 16);
+      if (++t >= kTicksPerDay) {
+        t = 0;
+        m.write8(0x0040, 0x0070, 1);
+      }
+      m.write16(0x0040, 0x006C, uint16_t(t));
+      m.write16(0x0040, 0x006E, uint16_t(t >> 16));
+      m.out(0x20, 0x20);
+    });
+    fakeInterrupt(m, 0x1A, [&m](pc::Regs& r) {
+      if (r.ah() != 0) return;
+      r.dx = m.read16(0x0040, 0x006C);
+      r.cx = m.read16(0x0040, 0x006E);
+      r.setAl(m.read8(0x0040, 0x0070));
+      m.write8(0x0040, 0x0070, 0);
+    });
+  }
+};
+
+// The speaker on timer channel 2: tones as frequency and whole ticks.
+struct FakeSpeaker : pc::PortDevice {
+  struct Tone {
+    unsigned hz;
+    unsigned ticks;
+    friend bool operator==(const Tone&, const Tone&) = default;
+    friend std::ostream& operator<<(std::ostream& os, const Tone& t) {
+      return os << t.hz << " Hz " << t.ticks << " ticks";
+    }
+  };
+  pc::Machine* m = nullptr;
+  std::vector<Tone> tones;
+  std::vector<std::pair<uint16_t, uint8_t>> writes;
+  uint8_t gate = 0;
+  uint16_t divisor = 0;
+  bool lowByteNext = true;
+  pc::VirtualTime started = 0;
+
+  void install(pc::Machine& machine) {
+    m = &machine;
+    machine.mapPorts(0x42, 0x43, this);
+    machine.mapPorts(0x61, 0x61, this);
+  }
+  uint8_t in(uint16_t port) override { return port == 0x61 ? gate : 0; }
+  void out(uint16_t port, uint8_t v) override {
+    writes.emplace_back(port, v);
+    if (port == 0x43) lowByteNext = true;
+    if (port == 0x42) {
+      divisor = lowByteNext ? uint16_t((divisor & 0xFF00) | v) : uint16_t((divisor & 0x00FF) | (v << 8));
+      lowByteNext = !lowByteNext;
+    }
+    if (port != 0x61) return;
+    bool wasOn = (gate & 3) == 3;
+    gate = v;
+    bool on = (gate & 3) == 3;
+    if (!wasOn && on) started = m->now();
+    if (wasOn && !on) {
+      double ticks = double(m->now() - started) / double(pc::kTimerPeriod);
+      tones.push_back(Tone{unsigned(std::lround(1193181.0 / divisor)), unsigned(std::lround(ticks))});
+    }
+  }
+};
+
+// Interrupt 16h with a queue of keys (character, scan) and a shift state.
+struct FakeKeyboard {
+  std::deque<std::pair<uint8_t, uint8_t>> keys;
+  uint8_t shift = 0;
+  unsigned calls = 0;
+  void install(pc::Machine& m) {
+    fakeInterrupt(m, 0x16, [this](pc::Regs& r) { serve(r); });
+  }
+  void serve(pc::Regs& r) {
+    ++calls;
+    switch (r.ah()) {
+      case 0x00:
+        if (keys.empty()) throw std::runtime_error("read key with no key waiting");
+        r.ax = uint16_t(keys.front().first | (keys.front().second << 8));
+        keys.pop_front();
+        break;
+      case 0x01:
+        r.setZero(keys.empty());
+        if (!keys.empty()) r.ax = uint16_t(keys.front().first | (keys.front().second << 8));
+        break;
+      case 0x02: r.setAl(shift); break;
+    }
+  }
+};
+
 struct DriverFixture {
   pc::Machine m;
   DriverContext ctx;
-  explicit DriverFixture(const BuildProfile& profile) : ctx(loadDriverImage(m, profile, kTestPsp)) {}
+  FakeTimer timer;
+  FakeSpeaker speaker;
+  FakeKeyboard keyboard;
+  FakePrinter printer;
+  explicit DriverFixture(const BuildProfile& profile) : ctx(loadDriverImage(m, profile, kTestPsp)) {
+    timer.install(m);
+    speaker.install(m);
+    keyboard.install(m);
+    printer.install(m);
+  }
 };
 
 }  // namespace dumpo::testing

@@ -1,0 +1,44 @@
+// The BIOS video data each mode number implies, as a forced mode writes
+// it into the BIOS data area.
+#pragma once
+
+#include <cstdint>
+
+namespace dumpo {
+
+struct BiosVideoRecord {
+  uint8_t modeByte;       // 0040:0049
+  uint16_t columns;       // 0040:004A
+  uint16_t pageBytes;     // 0040:004C; times the page into 0040:004E
+  uint16_t pageWords;     // divisor of the CRT controller start address
+  uint16_t crtcPort;      // 0040:0063
+  uint8_t modeSelect;     // 0040:0065
+  uint8_t palette;        // 0040:0066
+  uint8_t rowsMinusOne;   // 0040:0084
+  uint16_t charHeight;    // 0040:0085
+};
+
+// One record per mode number 0..12h; modes 8..0Ch are never forced.
+inline constexpr BiosVideoRecord kBiosVideoRecords[19] = {
+    {0x00, 40, 0x0800, 0x0400, 0x3D4, 0x2C, 0x30, 24, 8},
+    {0x01, 40, 0x0800, 0x0400, 0x3D4, 0x28, 0x30, 24, 8},
+    {0x02, 80, 0x1000, 0x0800, 0x3D4, 0x2D, 0x30, 24, 8},
+    {0x03, 80, 0x1000, 0x0800, 0x3D4, 0x29, 0x30, 24, 8},
+    {0x04, 40, 0x4000, 0x4000, 0x3D4, 0x2A, 0x30, 24, 8},
+    {0x05, 40, 0x4000, 0x4000, 0x3D4, 0x2E, 0x30, 24, 8},
+    {0x06, 80, 0x4000, 0x4000, 0x3D4, 0x1E, 0x3F, 24, 8},
+    {0x07, 80, 0x1000, 0x0800, 0x3B4, 0x29, 0x30, 24, 14},
+    {0x08, 0, 0, 0, 0, 0, 0, 0, 0},
+    {0x09, 0, 0, 0, 0, 0, 0, 0, 0},
+    {0x0A, 0, 0, 0, 0, 0, 0, 0, 0},
+    {0x0B, 0, 0, 0, 0, 0, 0, 0, 0},
+    {0x0C, 0, 0, 0, 0, 0, 0, 0, 0},
+    {0x0D, 40, 0x2000, 0x2000, 0x3D4, 0x29, 0x30, 24, 8},
+    {0x0E, 80, 0x4000, 0x4000, 0x3D4, 0x29, 0x30, 24, 8},
+    {0x0F, 80, 0x8000, 0x8000, 0x3B4, 0x29, 0x30, 24, 14},
+    {0x10, 80, 0x8000, 0x8000, 0x3D4, 0x29, 0x30, 24, 14},
+    {0x07, 80, 0x8000, 0x8000, 0x3B4, 0x29, 0x30, 24, 14},
+    {0x07, 80, 0x8000, 0x8000, 0x3B4, 0x29, 0x30, 24, 14},
+};
+
+}  // namespace dumpo

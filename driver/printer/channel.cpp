@@ -1,0 +1,73 @@
+// The printer channel: the current byte sender (kept as the code offset
+// of one of the senders behind ResidentVars) and the string sender.
+#include "driver/printer/channel.h"
+
+namespace dumpo {
+
+namespace {
+
+constexpr uint8_t kPrinterService = 0x17;
+constexpr uint8_t kSerialService = 0x14;
+constexpr uint8_t kPrinterTimeOut = 0x01;  // printer status bit 0
+constexpr uint8_t kSerialTimeOut = 0x80;   // line status bit 7
+constexpr uint8_t kTimeOutStatus = 4;
+
+// Sender of each `port` value; 0 (no port) has none.
+constexpr uint16_t kSenderOfPort[] = {sender::kNull,      sender::kParallel0, sender::kParallel1,
+                                      sender::kParallel2, sender::kSerial0,   sender::kSerial1};
+
+struct SenderCall {
+  uint8_t service;
+  uint8_t function;
+  uint8_t unit;
+  uint8_t timeOutBits;
+};
+
+bool senderCall(uint16_t sender, SenderCall& call) {
+  switch (sender) {
+    case sender::kParallel0: call = {kPrinterService, 0x00, 0, kPrinterTimeOut}; return true;
+    case sender::kParallel1: call = {kPrinterService, 0x00, 1, kPrinterTimeOut}; return true;
+    case sender::kParallel2: call = {kPrinterService, 0x00, 2, kPrinterTimeOut}; return true;
+    case sender::kSerial0: call = {kSerialService, 0x01, 0, kSerialTimeOut}; return true;
+    case sender::kSerial1: call = {kSerialService, 0x01, 1, kSerialTimeOut}; return true;
+    default: return false;  // the null sender
+  }
+}
+
+}  // namespace
+
+void selectSender(const DriverContext& ctx) {
+  uint8_t port = ctx.get(dv::port);
+  uint16_t s = port < std::size(kSenderOfPort) ? kSenderOfPort[port] : sender::kNull;
+  ctx.set(dv::currentSender, s);
+}
+
+void sendByte(const DriverContext& ctx, uint8_t b) {
+  SenderCall call;
+  if (!senderCall(ctx.get(dv::currentSender), call)) return;
+  pc::Regs r;
+  r.setAh(call.function);
+  r.setAl(b);
+  r.dx = call.unit;
+  ctx.bios(call.service, r);
+  if (r.ah() & call.timeOutBits) {
+    // Everything else this job sends goes into nothing.
+    ctx.set(dv::jobStatus, kTimeOutStatus);
+    ctx.set(dv::currentSender, sender::kNull);
+  }
+}
+
+void sendString(const DriverContext& ctx, const char* s) {
+  for (const char* p = s; *p != '\0'; ++p) {
+    uint8_t c = uint8_t(*p);
+    if (c != '\\') {
+      sendByte(ctx, c);
+      continue;
+    }
+    uint8_t next = uint8_t(*++p);
+    if (next == '\0') return;
+    sendByte(ctx, (next >= '0' && next <= '9') ? uint8_t(next - '0') : next);
+  }
+}
+
+}  // namespace dumpo
