@@ -132,7 +132,11 @@ struct ScreenFixture : ::testing::Test {
   pc::Machine m;
   DriverContext ctx = loadDriverImage(m, kProfile24H, 0x1000);
 
-  ScreenFixture() { loadImageScreen(ctx); }
+  ScreenFixture() {
+    loadImageScreen(ctx);
+    // Port reads take virtual time, so the timer ticks during long polls.
+    m.setVector(0x08, m.registerRomRoutine([this](pc::Regs&) { m.out(0x20, 0x20); }));
+  }
 
   void biosByte(uint16_t offset, uint8_t value) { m.write8(0x0040, offset, value); }
   void biosWord(uint16_t offset, uint16_t value) { m.write16(0x0040, offset, value); }
