@@ -1,5 +1,6 @@
 #include "tests/driver/menu_fixture.h"
 
+#include "driver/core/image.h"
 #include "driver/screen/access.h"
 
 namespace dumpo::menu_test {
@@ -104,18 +105,11 @@ void FakeSpeaker::out(uint16_t port, uint8_t value) {
 }
 
 namespace {
-constexpr uint16_t kCodeSegment = 0x1000, kDataSegment = 0x2000, kStackSegment = 0x3000;
+constexpr uint16_t kPsp = 0x1000;
 }
 
-MenuMachine::MenuMachine(const BuildProfile& profile)
-    : ctx{m, profile, SegmentView(m, kCodeSegment), SegmentView(m, kDataSegment)} {
-  ctx.code.set(rv::dataSegment, kDataSegment);
-  ctx.code.set(rv::codeSegment, kCodeSegment);
-  ctx.code.set(rv::stackSegment, kStackSegment);
-  ctx.set(dv::printMode, 2);
-  ctx.set(dv::colorPrint, 1);
-  ctx.set(dv::formFeed, 3);
-  ctx.set(dv::jobFormFeed, 3);
+MenuMachine::MenuMachine(const BuildProfile& profile) : ctx{loadDriverImage(m, profile, kPsp)} {
+  // Keys, tones and the screen through the services in force now.
   ctx.set(dv::useTimer, 0);
   ctx.set(dv::directScreen, 0);
   ctx.set(dv::savedKeyboard, 0);

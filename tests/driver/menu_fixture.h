@@ -115,7 +115,8 @@ inline constexpr FakeKey kDigit8{'8', 0x09};
 inline FakeKey altKeypad(uint8_t number) { return FakeKey{number, 0x00, 0x08}; }
 }  // namespace keys
 
-// The resident copy: code segment 1000h, data segment 2000h, stack 3000h.
+// A resident copy loaded behind a prefix at 1000h, with its load-time
+// defaults (text print at 12 CPI, colour, form feed after every print).
 class MenuMachine {
  public:
   explicit MenuMachine(const BuildProfile& profile = kProfile24H);
