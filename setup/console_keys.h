@@ -1,0 +1,22 @@
+// Keys for INSTALL's menus, read through DOS: function 0Bh until a
+// character is ready, then direct console input without echo.
+#pragma once
+
+#include <cstdint>
+
+#include "setup/dos_calls.h"
+
+namespace setup {
+
+class ConsoleKeys {
+ public:
+  explicit ConsoleKeys(DosCalls& dos) : dos_(dos) {}
+  // Enter arrives as 0Dh; an extended key as 0 and then its scan code
+  // from the next call.
+  uint8_t readKey();
+
+ private:
+  DosCalls& dos_;
+};
+
+}  // namespace setup
