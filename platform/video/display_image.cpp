@@ -1,0 +1,229 @@
+#include "platform/video/display_image.h"
+
+#include <array>
+
+#include "platform/video/rom_fonts.h"
+#include "platform/video/video_modes.h"
+
+namespace pc {
+namespace {
+
+constexpr std::array<uint32_t, 16> kRgb16 = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                             0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                             0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+constexpr uint32_t kMonoOff = 0x000000, kMonoNormal = 0x00AA00, kMonoBright = 0x55FF55;
+
+// How one text screen is drawn.
+struct TextScreen {
+  const uint8_t* ram;
+  uint32_t mask;
+  uint32_t start;       // byte offset of the first cell
+  int columns;
+  int cellWidth;        // dots per cell on the display (9 monochrome, 16 for 40 columns)
+  int cellHeight;
+  const uint8_t* font;  // 8 x cellHeight glyphs
+  bool mono;
+  bool blinkBit;        // attribute bit 7 blinks instead of brightening the background
+  uint32_t cursor;      // cell address of the cursor (words), or UINT32_MAX
+  int cursorStart, cursorEnd;
+};
+
+// Foreground and background colour of a text attribute.
+struct CellColors {
+  uint32_t fore, back;
+  bool underline;
+};
+
+using ColorOf = uint32_t (*)(const VideoHardware&, int);
+
+uint32_t cgaColor(const VideoHardware&, int c) { return kRgb16[size_t(c & 15)]; }
+
+}  // namespace
+
+std::array<uint32_t, 4> cgaGraphicsColors(uint8_t modeReg, uint8_t colorReg) {
+  if (modeReg & 0x10) return {kRgb16[0], kRgb16[colorReg & 15], 0, 0};
+  int intense = (colorReg & 0x10) ? 8 : 0;
+  bool palette1 = colorReg & 0x20;
+  bool burstOff = modeReg & 0x04;
+  std::array<int, 3> base = burstOff   ? std::array<int, 3>{3, 4, 7}
+                            : palette1 ? std::array<int, 3>{3, 5, 7}
+                                       : std::array<int, 3>{2, 4, 6};
+  return {kRgb16[colorReg & 15], kRgb16[size_t(base[0] + intense)], kRgb16[size_t(base[1] + intense)],
+          kRgb16[size_t(base[2] + intense)]};
+}
+
+uint32_t egaColor(const VideoHardware& hw, int c) {
+  uint8_t v = hw.ega->attr[size_t(c & 15)];
+  bool sixtyFour = hw.ega->kind == AdapterKind::Ega64 && (hw.ega->shownMode <= 3 || hw.ega->shownMode == 0x10);
+  return sixtyFour ? rgbOf64(v) : rgbOf16((v & 7) | ((v & 0x10) >> 1));
+}
+
+namespace {
+
+CellColors monoAttribute(uint8_t attr) {
+  bool bright = attr & 0x08;
+  if ((attr & 0x77) == 0x70) return {kMonoOff, kMonoNormal, false};  // reverse video
+  if ((attr & 0x77) == 0x00) return {kMonoOff, kMonoOff, false};
+  return {bright ? kMonoBright : kMonoNormal, kMonoOff, (attr & 0x07) == 0x01};
+}
+
+void drawText(const VideoHardware& hw, const TextScreen& t, ColorOf colorOf, DisplayImage& img) {
+  const int fontWidth = t.cellWidth == 16 ? 16 : 8;
+  for (int row = 0; row < 25; ++row) {
+    for (int col = 0; col < t.columns; ++col) {
+      uint32_t cellIndex = uint32_t(row * t.columns + col);
+      uint32_t at = (t.start + cellIndex * 2) & t.mask;
+      uint8_t ch = t.ram[at];
+      uint8_t attr = t.ram[(at + 1) & t.mask];
+      CellColors c;
+      if (t.mono) {
+        c = monoAttribute(attr);
+      } else {
+        int back = t.blinkBit ? (attr >> 4) & 7 : attr >> 4;
+        c = {colorOf(hw, attr & 15), colorOf(hw, back), false};
+      }
+      bool cursorHere = t.cursor == (t.start / 2 + cellIndex) % (t.mask / 2 + 1);
+      const uint8_t* glyph = &t.font[size_t(ch) * size_t(t.cellHeight)];
+      for (int r = 0; r < t.cellHeight; ++r) {
+        uint8_t bits = glyph[r];
+        bool solid = (c.underline && r == t.cellHeight - 1) ||
+                     (cursorHere && r >= t.cursorStart && r <= t.cursorEnd);
+        uint32_t* line = &img.rgb[size_t((row * t.cellHeight + r) * img.width + col * t.cellWidth)];
+        for (int x = 0; x < t.cellWidth; ++x) {
+          int dot = fontWidth == 16 ? x / 2 : x;
+          bool on;
+          if (dot < 8) {
+            on = bits & (0x80 >> dot);
+          } else {  // the ninth dot repeats the eighth for the line-drawing characters
+            on = ch >= 0xC0 && ch <= 0xDF && (bits & 1);
+          }
+          line[x] = (on || solid) ? c.fore : c.back;
+        }
+      }
+    }
+  }
+}
+
+TextScreen textScreen(const uint8_t* ram, uint32_t mask, const Crtc& crtc, int columns, int cellWidth,
+                      int cellHeight, bool mono, bool blinkBit) {
+  TextScreen t{};
+  t.ram = ram;
+  t.mask = mask;
+  t.start = uint32_t(crtc.startAddress()) * 2;
+  t.columns = columns;
+  t.cellWidth = cellWidth;
+  t.cellHeight = cellHeight;
+  t.font = cellHeight == 14 ? kRomFont8x14.data() : kRomFont8x8.data();
+  t.mono = mono;
+  t.blinkBit = blinkBit;
+  int start = crtc.cursorStart(), end = crtc.cursorEnd() & 0x1F;
+  t.cursor = UINT32_MAX;
+  if (!(start & 0x20)) {
+    t.cursor = crtc.cursorAddress();
+    t.cursorStart = start & 0x1F;
+    t.cursorEnd = end;
+  }
+  return t;
+}
+
+DisplayImage blank(int width, int height) {
+  DisplayImage img;
+  img.width = width;
+  img.height = height;
+  img.rgb.assign(size_t(width * height), 0);
+  return img;
+}
+
+// CGA graphics (also the EGA's modes 4-6): 320 x 200 dots doubled, or 640 x 200.
+DisplayImage drawCgaGraphics(const uint8_t* ram, uint8_t modeReg, uint8_t colorReg) {
+  DisplayImage img = blank(640, 200);
+  bool hires = modeReg & 0x10;
+  std::array<uint32_t, 4> colors = cgaGraphicsColors(modeReg, colorReg);
+  for (int y = 0; y < 200; ++y) {
+    const uint8_t* line = &ram[0x2000 * (y & 1) + 80 * (y >> 1)];
+    for (int x = 0; x < 640; ++x) {
+      int v = hires ? (line[x >> 3] >> (7 - (x & 7))) & 1 : (line[x >> 3] >> (6 - 2 * ((x >> 1) & 3))) & 3;
+      img.rgb[size_t(y * 640 + x)] = colors[size_t(v)];
+    }
+  }
+  return img;
+}
+
+DisplayImage drawPlanar(const VideoHardware& hw, const ModeInfo& info, bool mono) {
+  int scale = info.width == 320 ? 2 : 1;
+  DisplayImage img = blank(640, info.height);
+  uint32_t start = (mono ? hw.monoCrtc : hw.colorCrtc).startAddress();
+  for (int y = 0; y < info.height; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      int px = x / scale;
+      uint32_t offset = (start + uint32_t(y) * info.bytesPerLine + uint32_t(px) / 8) & 0xFFFF;
+      int v = hw.ega->planes.pixel(offset, 7 - (px & 7));
+      uint32_t rgb;
+      if (mono) {
+        rgb = monoLevel((v & 3) == 3 ? 2 : (v & 3) ? 1 : 0);
+      } else {
+        rgb = egaColor(hw, v);
+      }
+      img.rgb[size_t(y * 640 + x)] = rgb;
+    }
+  }
+  return img;
+}
+
+DisplayImage drawHerculesGraphics(const VideoHardware& hw) {
+  DisplayImage img = blank(720, 348);
+  uint32_t page = (hw.herculesMode & 0x80) ? 0x8000 : 0;
+  for (int y = 0; y < 348; ++y) {
+    const uint8_t* line = &hw.monoRam[page + 0x2000u * uint32_t(y & 3) + 90u * uint32_t(y >> 2)];
+    for (int x = 0; x < 720; ++x) {
+      img.rgb[size_t(y * 720 + x)] = (line[x >> 3] >> (7 - (x & 7))) & 1 ? kMonoNormal : kMonoOff;
+    }
+  }
+  return img;
+}
+
+DisplayImage drawMono(const VideoHardware& hw) {
+  if (hw.hercules() && (hw.herculesMode & 0x02)) return drawHerculesGraphics(hw);
+  if (hw.isEgaMono() && hw.ega->shownMode == 0x0F) return drawPlanar(hw, *findMode(0x0F), true);
+  DisplayImage img = blank(720, 350);
+  uint32_t mask = hw.mono == MonoCard::Mda ? 0x0FFF : 0x7FFF;
+  drawText(hw, textScreen(hw.monoRam.data(), mask, hw.monoCrtc, 80, 9, 14, true, true), cgaColor, img);
+  return img;
+}
+
+DisplayImage drawColor(const VideoHardware& hw) {
+  bool isEga = hw.color == ColorCard::Ega;
+  const ModeInfo* shown = isEga ? findMode(hw.ega->shownMode) : nullptr;
+  bool graphics = isEga ? shown->graphics() : (hw.cgaMode & 0x02) != 0;
+  if (graphics && (!isEga || shown->layout != ModeLayout::Planar)) {
+    return drawCgaGraphics(hw.colorRam.data(), hw.cgaMode, hw.cgaColor);
+  }
+  if (graphics) return drawPlanar(hw, *shown, false);
+  int columns = isEga ? shown->columns : ((hw.cgaMode & 0x01) ? 80 : 40);
+  int cellHeight = isEga && hw.ega->kind == AdapterKind::Ega64 ? 14 : 8;
+  DisplayImage img = blank(640, 25 * cellHeight);
+  uint32_t mask = isEga ? 0x7FFF : 0x3FFF;
+  bool blinkBit = isEga ? (hw.ega->attr[0x10] & 0x08) != 0 : (hw.cgaMode & 0x20) != 0;
+  TextScreen t = textScreen(hw.colorRam.data(), mask, hw.colorCrtc, columns, columns == 40 ? 16 : 8, cellHeight,
+                            false, blinkBit);
+  drawText(hw, t, isEga ? egaColor : cgaColor, img);
+  return img;
+}
+
+}  // namespace
+
+uint32_t rgbOf16(int color) { return kRgb16[size_t(color & 15)]; }
+uint32_t monoLevel(int level) { return level >= 2 ? kMonoBright : level ? kMonoNormal : kMonoOff; }
+
+uint32_t rgbOf64(int c) {
+  auto level = [c](int primary, int secondary) {
+    return uint32_t(((c >> primary) & 1) * 0xAA + ((c >> secondary) & 1) * 0x55);
+  };
+  return level(2, 5) << 16 | level(1, 4) << 8 | level(0, 3);
+}
+
+DisplayImage renderDisplay(const VideoHardware& hw, bool monochrome) {
+  return monochrome ? drawMono(hw) : drawColor(hw);
+}
+
+}  // namespace pc

@@ -1,0 +1,35 @@
+// What a display shows, dot for dot, in the adapter's colours.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/video/video_hardware.h"
+
+namespace pc {
+
+struct DisplayImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> rgb;  // 0xRRGGBB, row after row
+};
+
+// The picture of the monochrome or the colour display: text with the
+// cursor drawn steadily and blinking characters visible, or graphics.
+DisplayImage renderDisplay(const VideoHardware& hw, bool monochrome);
+
+// The four colours of CGA 320 x 200 graphics (two of 640 x 200) for the
+// mode control (3D8h) and colour select (3D9h) registers.
+std::array<uint32_t, 4> cgaGraphicsColors(uint8_t modeReg, uint8_t colorReg);
+// The colour of a pixel value or attribute colour on a colour EGA,
+// through its palette registers.
+uint32_t egaColor(const VideoHardware& hw, int value);
+// Monochrome dots: 0 off, 1 normal, 2 bright.
+uint32_t monoLevel(int level);
+
+// 0xRRGGBB of a 16-colour number (IRGB) and of a 6-bit EGA colour (rgbRGB).
+uint32_t rgbOf16(int color);
+uint32_t rgbOf64(int color);
+
+}  // namespace pc

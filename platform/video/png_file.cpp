@@ -1,0 +1,68 @@
+#include "platform/video/png_file.h"
+
+#include <stdexcept>
+
+#ifdef DUMPO_HAVE_PNG
+#include <png.h>
+#endif
+
+namespace pc {
+
+#ifdef DUMPO_HAVE_PNG
+
+void writePng(const std::filesystem::path& file, const DisplayImage& image) {
+  std::vector<uint8_t> bytes;
+  bytes.reserve(image.rgb.size() * 3);
+  for (uint32_t c : image.rgb) {
+    bytes.push_back(uint8_t(c >> 16));
+    bytes.push_back(uint8_t(c >> 8));
+    bytes.push_back(uint8_t(c));
+  }
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = png_uint_32(image.width);
+  png.height = png_uint_32(image.height);
+  png.format = PNG_FORMAT_RGB;
+  if (!png_image_write_to_file(&png, file.string().c_str(), 0, bytes.data(), 0, nullptr)) {
+    std::string reason = png.message;
+    png_image_free(&png);
+    throw std::runtime_error("cannot write " + file.string() + ": " + reason);
+  }
+}
+
+DisplayImage readPng(const std::filesystem::path& file) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, file.string().c_str())) {
+    throw std::runtime_error("cannot read " + file.string() + ": " + png.message);
+  }
+  png.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(png));
+  if (!png_image_finish_read(&png, nullptr, bytes.data(), 0, nullptr)) {
+    std::string reason = png.message;
+    png_image_free(&png);
+    throw std::runtime_error("cannot read " + file.string() + ": " + reason);
+  }
+  DisplayImage image;
+  image.width = int(png.width);
+  image.height = int(png.height);
+  image.rgb.resize(size_t(image.width) * size_t(image.height));
+  for (size_t i = 0; i < image.rgb.size(); ++i) {
+    image.rgb[i] = uint32_t(bytes[3 * i] << 16 | bytes[3 * i + 1] << 8 | bytes[3 * i + 2]);
+  }
+  return image;
+}
+
+#else
+
+void writePng(const std::filesystem::path& file, const DisplayImage&) {
+  throw std::runtime_error("cannot write " + file.string() + ": built without libpng");
+}
+
+DisplayImage readPng(const std::filesystem::path& file) {
+  throw std::runtime_error("cannot read " + file.string() + ": built without libpng");
+}
+
+#endif
+
+}  // namespace pc

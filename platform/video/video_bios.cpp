@@ -1,0 +1,367 @@
+#include "platform/video/video_bios.h"
+
+#include <algorithm>
+#include <span>
+
+namespace pc {
+namespace {
+
+// BIOS data area offsets of the video data.
+constexpr uint16_t kEquipment = 0x10, kMode = 0x49, kColumns = 0x4A, kPageSize = 0x4C, kPageStart = 0x4E,
+                   kCursorPos = 0x50, kCursorShape = 0x60, kActivePage = 0x62, kCrtcPort = 0x63,
+                   kModeSelect = 0x65, kPaletteByte = 0x66, kRows = 0x84, kCharHeight = 0x85, kEgaInfo = 0x87,
+                   kEgaSwitches = 0x88;
+
+constexpr uint16_t kBlankCell = 0x0720;
+
+}  // namespace
+
+VideoBios::VideoBios(Machine& machine, VideoHardware& hw, bool egaSaveArea)
+    : m_(machine), hw_(hw), egaSaveArea_(egaSaveArea) {}
+
+void VideoBios::powerOn() {
+  FarPtr entry = m_.registerRomRoutine([this](Regs& r) { handle(r); });
+  m_.setVector(0x10, entry);
+  m_.setVector(0x1F, FarPtr{});
+  if (hw_.ega) installEgaTables();
+  // The power-on display is the one the equipment word names.
+  setMode(monoActive() ? 7 : 3);
+}
+
+bool VideoBios::monoActive() {
+  bool wantMono = (bda16(kEquipment) & 0x30) == 0x30;
+  if (wantMono && hw_.mono == MonoCard::None) return false;
+  if (!wantMono && hw_.color == ColorCard::None) return true;
+  return wantMono;
+}
+
+Crtc& VideoBios::activeCrtc() { return monoActive() ? hw_.monoCrtc : hw_.colorCrtc; }
+
+uint8_t* VideoBios::textRam(uint32_t& mask) {
+  if (monoActive()) {
+    mask = hw_.mono == MonoCard::Mda ? 0x0FFF : 0x7FFF;
+    return hw_.monoRam.data();
+  }
+  mask = hw_.color == ColorCard::Cga ? 0x3FFF : 0x7FFF;
+  return hw_.colorRam.data();
+}
+
+uint8_t VideoBios::charHeight(const ModeInfo& info) {
+  if (info.monochrome) return 14;
+  if (!hw_.ega || hw_.color != ColorCard::Ega) return 8;
+  if (info.mode == 0x10) return 14;
+  bool enhanced = hw_.ega->kind == AdapterKind::Ega64;
+  return (enhanced && info.mode <= 3) ? 14 : 8;
+}
+
+void VideoBios::handle(Regs& r) {
+  switch (r.ah()) {
+    case 0x00: setMode(r.al()); break;
+    case 0x01: setCursorShape(r.ch(), r.cl()); break;
+    case 0x02: setCursor(r.bh(), r.dh(), r.dl()); break;
+    case 0x03: {
+      uint8_t page = uint8_t(r.bh() & 7);
+      r.dx = uint16_t(bda8(uint16_t(kCursorPos + 2 * page + 1)) << 8 | bda8(uint16_t(kCursorPos + 2 * page)));
+      r.cx = uint16_t(bda8(kCursorShape + 1) << 8 | bda8(kCursorShape));
+      break;
+    }
+    case 0x05: selectPage(r.al()); break;
+    case 0x06:
+    case 0x07: scroll(r.ah() == 6, r.al(), r.bh(), r.ch(), r.cl(), r.dh(), r.dl()); break;
+    case 0x08: readCharAttr(r); break;
+    case 0x09: writeChars(r.bh(), r.al(), r.bl(), r.cx, true); break;
+    case 0x0A: writeChars(r.bh(), r.al(), r.bl(), r.cx, false); break;
+    case 0x0B: setCgaPalette(r.bh(), r.bl()); break;
+    case 0x0C: writePixel(r.bh(), r.cx, r.dx, r.al()); break;
+    case 0x0D: r.setAl(readPixel(r.bh(), r.cx, r.dx)); break;
+    case 0x0E: teletype(r.al(), r.bl()); break;
+    case 0x0F:
+      r.setAl(bda8(kMode));
+      r.setAh(uint8_t(bda16(kColumns)));
+      r.setBh(bda8(kActivePage));
+      break;
+    case 0x10: if (hw_.ega) egaPaletteFunction(r); break;
+    case 0x12: if (hw_.ega && r.bl() == 0x10) egaInfo(r); break;
+    case 0x13: writeString(r); break;
+    default: break;
+  }
+}
+
+// ---- set mode ---------------------------------------------------------------
+
+void VideoBios::setMode(uint8_t modeByte) {
+  bool clear = !(modeByte & 0x80);
+  uint8_t mode = uint8_t(modeByte & 0x7F);
+  const ModeInfo* info = findMode(mode);
+  if (!info) return;
+  bool onMono = info->monochrome;
+  if (onMono && hw_.mono == MonoCard::None) return;
+  if (!onMono && hw_.color == ColorCard::None) {
+    // A monochrome-only PC knows one mode only.
+    info = findMode(7);
+    onMono = true;
+  }
+  bool egaHere = onMono ? hw_.isEgaMono() : hw_.color == ColorCard::Ega;
+  if (info->egaOnly && !egaHere) return;
+  uint16_t equipment = bda16(kEquipment);
+  if (onMono) {
+    equipment = uint16_t(equipment | 0x30);
+  } else if ((equipment & 0x30) == 0x30 || (equipment & 0x30) == 0) {
+    equipment = uint16_t((equipment & ~0x30) | 0x20);
+  }
+  setBda16(kEquipment, equipment);
+  programMode(*info, onMono, clear);
+  fillModeData(*info, onMono, clear);
+}
+
+void VideoBios::programMode(const ModeInfo& info, bool onMono, bool clear) {
+  Crtc& crtc = onMono ? hw_.monoCrtc : hw_.colorCrtc;
+  crtc.setWord(0x0C, 0);
+  crtc.setWord(0x0E, 0);
+  bool egaHere = onMono ? hw_.isEgaMono() : hw_.color == ColorCard::Ega;
+  if (onMono) {
+    if (hw_.hercules()) {
+      hw_.herculesMode = 0x28;
+      hw_.herculesConfig = 0;
+      hw_.updateUpperWindow();
+    }
+  } else {
+    hw_.cgaMode = info.cgaModeRegister ? info.cgaModeRegister : 0x29;
+    hw_.cgaColor = info.mode == 6 ? 0x3F : 0x30;
+  }
+  if (egaHere) {
+    hw_.ega->shownMode = info.mode;
+    hw_.ega->planes.resetRegisters();
+    loadDefaultPalette(info.mode, onMono);
+  }
+  if (!clear) return;
+  if (info.layout == ModeLayout::Planar) {
+    for (auto& plane : hw_.ega->planes.planes) plane.fill(0);
+    return;
+  }
+  std::span<uint8_t> ram = onMono ? std::span<uint8_t>(hw_.monoRam) : std::span<uint8_t>(hw_.colorRam);
+  if (info.graphics()) {
+    std::fill(ram.begin(), ram.end(), uint8_t(0));
+    return;
+  }
+  for (size_t i = 0; i + 1 < ram.size(); i += 2) {
+    ram[i] = uint8_t(kBlankCell);
+    ram[i + 1] = uint8_t(kBlankCell >> 8);
+  }
+}
+
+void VideoBios::fillModeData(const ModeInfo& info, bool onMono, bool clear) {
+  setBda8(kMode, info.mode);
+  setBda16(kColumns, info.columns);
+  setBda16(kPageSize, info.pageSize);
+  setBda16(kPageStart, 0);
+  for (uint16_t i = 0; i < 16; ++i) setBda8(uint16_t(kCursorPos + i), 0);
+  setBda8(kActivePage, 0);
+  setBda16(kCrtcPort, onMono ? 0x3B4 : 0x3D4);
+  setBda8(kModeSelect, onMono ? 0x29 : hw_.cgaMode);
+  setBda8(kPaletteByte, onMono ? 0x30 : hw_.cgaColor);
+  bool graphics = info.graphics();
+  uint8_t height = charHeight(info);
+  if (hw_.ega) {
+    bool egaHere = onMono ? hw_.isEgaMono() : hw_.color == ColorCard::Ega;
+    setBda8(kRows, 24);
+    setBda16(kCharHeight, height);
+    uint8_t memoryBits = uint8_t((hw_.ega->memoryKb / 64 - 1) << 5);
+    uint8_t egaInfo = uint8_t(memoryBits | (hw_.isEgaMono() ? 0x02 : 0) | (egaHere ? 0 : 0x08) | (clear ? 0 : 0x80));
+    setBda8(kEgaInfo, egaInfo);
+    setBda8(kEgaSwitches, hw_.ega->switches);
+    if (egaHere) recordPalette();
+  }
+  if (graphics) {
+    setCursorShape(0x20, 0);  // no cursor on graphics screens
+  } else if (height == 14) {
+    setCursorShape(0x0B, 0x0C);
+  } else {
+    setCursorShape(0x06, 0x07);
+  }
+  updateHardwareCursor();
+}
+
+// ---- cursor and pages -------------------------------------------------------
+
+void VideoBios::setCursorShape(uint8_t start, uint8_t end) {
+  setBda8(kCursorShape, end);
+  setBda8(kCursorShape + 1, start);
+  Crtc& crtc = activeCrtc();
+  crtc.regs[0x0A] = start;
+  crtc.regs[0x0B] = end;
+}
+
+void VideoBios::setCursor(uint8_t page, uint8_t row, uint8_t col) {
+  page &= 7;
+  setBda8(uint16_t(kCursorPos + 2 * page), col);
+  setBda8(uint16_t(kCursorPos + 2 * page + 1), row);
+  if (page == bda8(kActivePage)) updateHardwareCursor();
+}
+
+void VideoBios::updateHardwareCursor() {
+  uint8_t page = bda8(kActivePage) & 7;
+  uint16_t col = bda8(uint16_t(kCursorPos + 2 * page));
+  uint16_t row = bda8(uint16_t(kCursorPos + 2 * page + 1));
+  uint16_t address = uint16_t(bda16(kPageStart) / 2 + row * columns() + col);
+  activeCrtc().setWord(0x0E, address);
+}
+
+void VideoBios::selectPage(uint8_t page) {
+  page &= 7;
+  const ModeInfo* info = modeInfo();
+  setBda8(kActivePage, page);
+  uint16_t start = uint16_t(pageStart(page));
+  setBda16(kPageStart, start);
+  bool planar = info && info->layout == ModeLayout::Planar;
+  activeCrtc().setWord(0x0C, planar ? start : uint16_t(start / 2));
+  updateHardwareCursor();
+}
+
+// ---- text ---------------------------------------------------------------------
+
+void VideoBios::scroll(bool up, uint8_t lines, uint8_t attr, uint8_t top, uint8_t left, uint8_t bottom,
+                       uint8_t right) {
+  uint8_t cols = columns();
+  right = std::min<uint8_t>(right, uint8_t(cols - 1));
+  bottom = std::min<uint8_t>(bottom, lastRow());
+  if (top > bottom || left > right) return;
+  const ModeInfo* info = modeInfo();
+  if (info && info->graphics()) {
+    scrollGraphics(up, lines, attr, top, left, bottom, right);
+    return;
+  }
+  uint32_t mask;
+  uint8_t* ram = textRam(mask);
+  uint32_t base = pageStart(bda8(kActivePage));
+  int height = bottom - top + 1;
+  if (lines == 0 || lines > height) lines = uint8_t(height);
+  auto cell = [&](int row, int col) { return (base + uint32_t(row * cols + col) * 2) & mask; };
+  for (int i = 0; i < height; ++i) {
+    int row = up ? top + i : bottom - i;
+    int from = up ? row + lines : row - lines;
+    bool fromInside = up ? from <= bottom : from >= top;
+    for (int col = left; col <= right; ++col) {
+      uint32_t to = cell(row, col);
+      if (fromInside) {
+        uint32_t src = cell(from, col);
+        ram[to] = ram[src];
+        ram[(to + 1) & mask] = ram[(src + 1) & mask];
+      } else {
+        ram[to] = ' ';
+        ram[(to + 1) & mask] = attr;
+      }
+    }
+  }
+}
+
+void VideoBios::readCharAttr(Regs& r) {
+  uint8_t page = uint8_t(r.bh() & 7);
+  uint8_t col = bda8(uint16_t(kCursorPos + 2 * page));
+  uint8_t row = bda8(uint16_t(kCursorPos + 2 * page + 1));
+  const ModeInfo* info = modeInfo();
+  if (info && info->graphics()) {
+    r.ax = recogniseGlyph(page, col, row);
+    return;
+  }
+  uint32_t mask;
+  uint8_t* ram = textRam(mask);
+  uint32_t at = (pageStart(page) + uint32_t(row * columns() + col) * 2) & mask;
+  r.ax = uint16_t(ram[(at + 1) & mask] << 8 | ram[at]);
+}
+
+void VideoBios::writeChars(uint8_t page, uint8_t ch, uint8_t attr, uint16_t count, bool withAttr) {
+  page &= 7;
+  uint8_t col = bda8(uint16_t(kCursorPos + 2 * page));
+  uint8_t row = bda8(uint16_t(kCursorPos + 2 * page + 1));
+  const ModeInfo* info = modeInfo();
+  uint8_t cols = columns();
+  if (info && info->graphics()) {
+    for (uint16_t i = 0; i < count && col + i < cols; ++i) paintGlyph(page, uint8_t(col + i), row, ch, attr);
+    return;
+  }
+  uint32_t mask;
+  uint8_t* ram = textRam(mask);
+  uint32_t at = pageStart(page) + uint32_t(row * cols + col) * 2;
+  for (uint16_t i = 0; i < count; ++i, at += 2) {
+    ram[at & mask] = ch;
+    if (withAttr) ram[(at + 1) & mask] = attr;
+  }
+}
+
+void VideoBios::teletype(uint8_t ch, uint8_t color) {
+  uint8_t page = bda8(kActivePage) & 7;
+  uint8_t col = bda8(uint16_t(kCursorPos + 2 * page));
+  uint8_t row = bda8(uint16_t(kCursorPos + 2 * page + 1));
+  uint8_t cols = columns();
+  switch (ch) {
+    case 0x07: return;  // the bell is not sounded
+    case 0x08: if (col > 0) --col; break;
+    case 0x0D: col = 0; break;
+    case 0x0A: ++row; break;
+    default: {
+      const ModeInfo* info = modeInfo();
+      if (info && info->graphics()) {
+        paintGlyph(page, col, row, ch, color);
+      } else {
+        writeChars(page, ch, 0, 1, false);
+      }
+      if (++col >= cols) {
+        col = 0;
+        ++row;
+      }
+      break;
+    }
+  }
+  if (row > lastRow()) {
+    row = lastRow();
+    uint8_t fill = 0;
+    const ModeInfo* info = modeInfo();
+    if (!info || !info->graphics()) {
+      uint32_t mask;
+      uint8_t* ram = textRam(mask);
+      fill = ram[(pageStart(page) + uint32_t(row * cols + col) * 2 + 1) & mask];
+    }
+    scroll(true, 1, fill, 0, 0, row, uint8_t(cols - 1));
+  }
+  setCursor(page, row, col);
+}
+
+// Function 13h: ES:BP string of CX characters at row DH, column DL of
+// page BH; AL bit 0 moves the cursor, bit 1 says the string carries an
+// attribute after each character (else BL is the attribute).
+void VideoBios::writeString(Regs& r) {
+  uint8_t page = uint8_t(r.bh() & 7);
+  uint16_t savedPos = bda16(uint16_t(kCursorPos + 2 * page));
+  bool withAttrs = r.al() & 2;
+  uint8_t saveActive = bda8(kActivePage);
+  setBda8(kActivePage, page);
+  setCursor(page, r.dh(), r.dl());
+  uint16_t at = r.bp;
+  for (uint16_t i = 0; i < r.cx; ++i) {
+    uint8_t ch = m_.read8(r.es, at++);
+    uint8_t attr = withAttrs ? m_.read8(r.es, at++) : r.bl();
+    if (ch == 0x07 || ch == 0x08 || ch == 0x0A || ch == 0x0D) {
+      teletype(ch, attr);
+      continue;
+    }
+    writeChars(page, ch, attr, 1, true);
+    teletype(ch, attr);  // advances (and rewrites the same character)
+  }
+  setBda8(kActivePage, saveActive);
+  if (!(r.al() & 1)) setBda16(uint16_t(kCursorPos + 2 * page), savedPos);
+  updateHardwareCursor();
+}
+
+void VideoBios::setCgaPalette(uint8_t id, uint8_t value) {
+  uint8_t palette = bda8(kPaletteByte);
+  if (id == 0) {
+    palette = uint8_t((palette & 0xE0) | (value & 0x1F));
+  } else {
+    palette = uint8_t((palette & 0xDF) | ((value & 1) << 5));
+  }
+  setBda8(kPaletteByte, palette);
+  hw_.cgaColor = palette;
+}
+
+}  // namespace pc

@@ -1,0 +1,92 @@
+// The video BIOS (interrupt 10h) of the simulated PC. It keeps its state
+// in the BIOS data area as a PC BIOS does, so a program that rewrites
+// 0040:0049-0066 or the equipment word sees the BIOS follow it.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/machine.h"
+#include "platform/video/video_hardware.h"
+#include "platform/video/video_modes.h"
+
+namespace pc {
+
+// Where the EGA BIOS keeps its save-pointer table (ROM) and where its
+// dynamic save area lies when it has one (RAM below DOS).
+constexpr FarPtr kEgaSavePointerTable{0x0100, 0xC000};
+constexpr FarPtr kEgaDynamicSaveArea{0x0000, 0x0060};
+constexpr FarPtr kEgaFont8x8{0x1000, 0xC000};
+constexpr FarPtr kEgaFont8x14{0x1800, 0xC000};
+
+class VideoBios {
+ public:
+  VideoBios(Machine& machine, VideoHardware& hw, bool egaSaveArea);
+
+  // Vectors 10h, 1Dh, 1Fh and 43h, the EGA ROM tables, the BIOS video data
+  // and the start mode of the active display.
+  void powerOn();
+  void handle(Regs& regs);
+
+  // ---- used by the host front end and the screen image -----------------
+  void setMode(uint8_t modeByte);
+  bool monoActive();                        // by the equipment word
+  uint8_t currentMode() { return bda8(0x49); }
+  // Pixel access in the BIOS's current mode on page `page`; nothing for
+  // text modes. Values as functions 0Ch/0Dh take and give them.
+  uint8_t readPixel(uint8_t page, uint16_t x, uint16_t y);
+  void writePixel(uint8_t page, uint16_t x, uint16_t y, uint8_t value);
+  // The palette register values in force on the EGA (16-colour modes).
+  uint8_t egaPalette(int index) const { return hw_.ega ? hw_.ega->attr[size_t(index & 15)] : uint8_t(index); }
+
+ private:
+  // ---- BIOS data area ----------------------------------------------------
+  uint8_t bda8(uint16_t off) { return m_.read8(0x0400u + off); }
+  uint16_t bda16(uint16_t off) { return m_.read16(0x0400u + off); }
+  void setBda8(uint16_t off, uint8_t v) { m_.write8(0x0400u + off, v); }
+  void setBda16(uint16_t off, uint16_t v) { m_.write16(0x0400u + off, v); }
+
+  // ---- the adapter behind the BIOS ---------------------------------------
+  Crtc& activeCrtc();
+  uint8_t* textRam(uint32_t& mask);
+  const ModeInfo* modeInfo() { return findMode(bda8(0x49)); }
+  uint32_t pageStart(uint8_t page) { return uint32_t(page) * bda16(0x4C); }
+  uint8_t columns() { return uint8_t(bda16(0x4A)); }
+  uint8_t lastRow() { return hw_.ega && bda8(0x84) ? bda8(0x84) : 24; }
+  uint8_t charHeight(const ModeInfo& info);
+
+  // ---- functions ---------------------------------------------------------
+  void programMode(const ModeInfo& info, bool onMono, bool clear);
+  void fillModeData(const ModeInfo& info, bool onMono, bool clear);
+  void setCursorShape(uint8_t start, uint8_t end);
+  void setCursor(uint8_t page, uint8_t row, uint8_t col);
+  void updateHardwareCursor();
+  void selectPage(uint8_t page);
+  void scroll(bool up, uint8_t lines, uint8_t attr, uint8_t top, uint8_t left, uint8_t bottom, uint8_t right);
+  void readCharAttr(Regs& regs);
+  void writeChars(uint8_t page, uint8_t ch, uint8_t attr, uint16_t count, bool withAttr);
+  void teletype(uint8_t ch, uint8_t color);
+  void writeString(Regs& regs);
+  void setCgaPalette(uint8_t id, uint8_t value);
+  void egaPaletteFunction(Regs& regs);
+  void egaInfo(Regs& regs);
+
+  // ---- graphics screens (video_bios_graphics.cpp) ------------------------
+  void paintGlyph(uint8_t page, uint8_t col, uint8_t row, uint8_t ch, uint8_t color);
+  uint8_t recogniseGlyph(uint8_t page, uint8_t col, uint8_t row);
+  void scrollGraphics(bool up, uint8_t lines, uint8_t fill, uint8_t top, uint8_t left, uint8_t bottom,
+                      uint8_t right);
+  // The glyph of `ch` in the current graphics mode, or false when there
+  // is none (80h-FFh in CGA modes without a table at vector 1Fh).
+  bool glyphRows(uint8_t ch, int height, uint8_t* rows);
+
+  // ---- EGA (video_bios_ega.cpp) ------------------------------------------
+  void loadDefaultPalette(uint8_t mode, bool onMono);
+  void recordPalette();
+  void installEgaTables();
+
+  Machine& m_;
+  VideoHardware& hw_;
+  bool egaSaveArea_;
+};
+
+}  // namespace pc

@@ -1,0 +1,99 @@
+// The EGA's part of the video BIOS: palette registers and their record in
+// the dynamic save area, the information function 12h, and the ROM tables
+// (save-pointer table, character sets behind vector 43h).
+#include <array>
+
+#include "platform/video/rom_fonts.h"
+#include "platform/video/video_bios.h"
+
+namespace pc {
+namespace {
+
+using Palette = std::array<uint8_t, 16>;
+
+// 16 colours on a 350-line display: brown is 14h, the bright colours use
+// the secondary bits.
+constexpr Palette kEnhancedPalette = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
+                                      0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
+// 16 colours on a 200-line display: bit 4 is the intensity.
+constexpr Palette kStandardPalette = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07,
+                                      0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17};
+// Monochrome: bit 3 video, bit 4 intensity.
+constexpr Palette kMonoPalette = {0x00, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08,
+                                  0x10, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18};
+
+constexpr uint16_t kSavePointerBda = 0xA8;
+
+}  // namespace
+
+void VideoBios::installEgaTables() {
+  for (size_t i = 0; i < kRomFont8x8.size(); ++i) {
+    m_.write8(kEgaFont8x8.segment, uint16_t(kEgaFont8x8.offset + i), kRomFont8x8[i]);
+  }
+  for (size_t i = 0; i < kRomFont8x14.size(); ++i) {
+    m_.write8(kEgaFont8x14.segment, uint16_t(kEgaFont8x14.offset + i), kRomFont8x14[i]);
+  }
+  // Save-pointer table: video parameters, dynamic save area, two font
+  // overrides and three reserved pointers.
+  const FarPtr table = kEgaSavePointerTable;
+  for (uint16_t i = 0; i < 7 * 4; ++i) m_.write8(table.segment, uint16_t(table.offset + i), 0);
+  m_.writeFar(table.segment, table.offset, FarPtr{uint16_t(table.offset + 0x40), table.segment});
+  if (egaSaveArea_) {
+    m_.writeFar(table.segment, uint16_t(table.offset + 4), kEgaDynamicSaveArea);
+    for (uint16_t i = 0; i < 256; ++i) m_.write8(kEgaDynamicSaveArea.segment, i, 0);
+  }
+  m_.writeFar(0x40, kSavePointerBda, table);
+  m_.setVector(0x43, kEgaFont8x14);
+}
+
+void VideoBios::loadDefaultPalette(uint8_t mode, bool onMono) {
+  const Palette* palette = &kStandardPalette;
+  if (onMono) {
+    palette = &kMonoPalette;
+  } else if (hw_.ega->kind == AdapterKind::Ega64 && (mode <= 3 || mode == 0x10)) {
+    palette = &kEnhancedPalette;
+  }
+  auto& attr = hw_.ega->attr;
+  std::copy(palette->begin(), palette->end(), attr.begin());
+  attr[0x10] = onMono ? 0x0B : (mode >= 4 && mode != 7 ? 0x01 : 0x08);
+  attr[0x11] = 0;
+  bool tall = onMono || mode == 0x10 || mode == 0x0F ||
+              (hw_.ega->kind == AdapterKind::Ega64 && mode <= 3);
+  m_.setVector(0x43, tall ? kEgaFont8x14 : kEgaFont8x8);
+}
+
+// The BIOS keeps a copy of the palette registers (which cannot be read
+// back) wherever the save-pointer table in force names a save area.
+void VideoBios::recordPalette() {
+  FarPtr table = m_.readFar(0x40, kSavePointerBda);
+  if (table.isNull()) return;
+  FarPtr area = m_.readFar(table.segment, uint16_t(table.offset + 4));
+  if (area.isNull()) return;
+  const auto& attr = hw_.ega->attr;
+  for (uint16_t i = 0; i < 16; ++i) m_.write8(area.segment, uint16_t(area.offset + i), attr[i]);
+  m_.write8(area.segment, uint16_t(area.offset + 16), attr[0x11]);
+}
+
+void VideoBios::egaPaletteFunction(Regs& r) {
+  auto& attr = hw_.ega->attr;
+  switch (r.al()) {
+    case 0x00: attr[r.bl() & 0x0F] = uint8_t(r.bh() & 0x3F); break;
+    case 0x01: attr[0x11] = r.bh(); break;
+    case 0x02:
+      for (uint16_t i = 0; i < 16; ++i) attr[i] = m_.read8(r.es, uint16_t(r.dx + i));
+      attr[0x11] = m_.read8(r.es, uint16_t(r.dx + 16));
+      break;
+    case 0x03: attr[0x10] = uint8_t((attr[0x10] & ~0x08) | ((r.bl() & 1) << 3)); break;
+    default: return;
+  }
+  recordPalette();
+}
+
+void VideoBios::egaInfo(Regs& r) {
+  r.setBh(hw_.isEgaMono() ? 1 : 0);
+  r.setBl(uint8_t(hw_.ega->memoryKb / 64 - 1));
+  r.setCh(0);
+  r.setCl(hw_.ega->switches);
+}
+
+}  // namespace pc

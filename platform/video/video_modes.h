@@ -1,0 +1,33 @@
+// The BIOS video modes: how each one lays out its picture in memory.
+#pragma once
+
+#include <cstdint>
+
+namespace pc {
+
+enum class ModeLayout : uint8_t {
+  Text,      // character and attribute bytes
+  Cga2Bit,   // 4 pixels per byte, two interleaved banks of 8 KB
+  Cga1Bit,   // 8 pixels per byte, two interleaved banks
+  Planar,    // EGA: four planes, 8 pixels per byte in each
+};
+
+struct ModeInfo {
+  uint8_t mode = 0;
+  ModeLayout layout = ModeLayout::Text;
+  uint8_t columns = 80;
+  uint16_t width = 0;        // pixels (graphics modes)
+  uint16_t height = 0;
+  uint16_t bytesPerLine = 0;  // graphics modes
+  uint16_t pageSize = 0;      // bytes of one page (BIOS word 0040:004C)
+  bool monochrome = false;    // a mode of the monochrome display
+  bool egaOnly = false;
+  uint8_t cgaModeRegister = 0;  // port 3D8h/3B8h value the BIOS programs
+
+  bool graphics() const { return layout != ModeLayout::Text; }
+};
+
+// The mode's description, or nullptr for a mode the adapters do not have.
+const ModeInfo* findMode(uint8_t mode);
+
+}  // namespace pc

@@ -1,0 +1,186 @@
+#include "platform/video/video_system.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "platform/video/cp437.h"
+#include "platform/video/display_image.h"
+#include "platform/video/png_file.h"
+#include "platform/video/video_bios.h"
+#include "platform/video/video_hardware.h"
+
+namespace pc {
+
+struct VideoSystem::Impl {
+  Impl(Machine& m, const VideoConfig& config)
+      : machine(m), config(config), hw(m, config), bios(m, hw, config.egaBiosSaveArea) {}
+  Machine& machine;
+  VideoConfig config;
+  VideoHardware hw;
+  VideoBios bios;
+};
+
+VideoSystem::VideoSystem(Machine& machine, VideoConfig config)
+    : impl_(std::make_unique<Impl>(machine, config)) {}
+
+VideoSystem::~VideoSystem() = default;
+
+void VideoSystem::powerOn() {
+  impl_->hw.attach();
+  impl_->bios.powerOn();
+}
+
+uint16_t VideoSystem::equipmentDisplayBits() const {
+  if (impl_->config.adapters.empty()) return 0;
+  switch (impl_->config.adapters.front()) {
+    case AdapterKind::Mda:
+    case AdapterKind::Hgc:
+    case AdapterKind::HgcPlus:
+    case AdapterKind::EgaMono: return 0x30;
+    default: return 0x20;
+  }
+}
+
+// As DOS MODE MONO and MODE CO80 do: the equipment word names the display,
+// then the BIOS sets its start mode.
+void VideoSystem::setActiveDisplay(bool monochrome) {
+  VideoHardware& hw = impl_->hw;
+  if (monochrome ? hw.mono == MonoCard::None : hw.color == ColorCard::None) {
+    throw std::runtime_error(monochrome ? "no monochrome display is installed" : "no colour display is installed");
+  }
+  Machine& m = impl_->machine;
+  uint16_t equipment = m.read16(0x0410);
+  m.write16(0x0410, uint16_t((equipment & ~0x30) | (monochrome ? 0x30 : 0x20)));
+  impl_->bios.setMode(monochrome ? 7 : 3);
+}
+
+namespace {
+
+// CRT controller values of 720 x 348 graphics and of 80 x 25 text.
+constexpr uint8_t kHerculesGraphicsCrtc[12] = {0x35, 0x2D, 0x2E, 0x07, 0x5B, 0x02,
+                                               0x57, 0x57, 0x02, 0x03, 0x00, 0x00};
+constexpr uint8_t kHerculesTextCrtc[12] = {0x61, 0x50, 0x52, 0x0F, 0x19, 0x06,
+                                           0x19, 0x19, 0x02, 0x0D, 0x0B, 0x0C};
+
+}  // namespace
+
+void VideoSystem::setHercules(bool graphics, int page) {
+  if (!impl_->hw.hercules()) throw std::runtime_error("no Hercules card is installed");
+  if (page != 0 && page != 1) throw std::runtime_error("the Hercules page is 0 or 1");
+  Machine& m = impl_->machine;
+  m.out(0x3BF, graphics ? uint8_t(page ? 0x03 : 0x01) : uint8_t(0x00));
+  m.out(0x3B8, 0x00);  // video off while the controller is reprogrammed
+  const uint8_t* crtc = graphics ? kHerculesGraphicsCrtc : kHerculesTextCrtc;
+  for (uint8_t i = 0; i < 12; ++i) {
+    m.out(0x3B4, i);
+    m.out(0x3B5, crtc[i]);
+  }
+  m.out(0x3B8, graphics ? uint8_t(0x0A | (page ? 0x80 : 0)) : uint8_t(0x28));
+}
+
+std::vector<std::string> VideoSystem::screenLines() {
+  Machine& m = impl_->machine;
+  VideoHardware& hw = impl_->hw;
+  bool mono = impl_->bios.monoActive();
+  const uint8_t* ram = mono ? hw.monoRam.data() : hw.colorRam.data();
+  uint32_t mask = mono ? (hw.mono == MonoCard::Mda ? 0x0FFF : 0x7FFF) : (hw.color == ColorCard::Cga ? 0x3FFF : 0x7FFF);
+  int columns = std::min<int>(m.read16(0x044A), 80);
+  uint32_t start = m.read16(0x044E);
+  std::vector<std::string> lines;
+  for (int row = 0; row < 25; ++row) {
+    std::string line;
+    size_t kept = 0;
+    for (int col = 0; col < columns; ++col) {
+      uint8_t ch = ram[(start + uint32_t(row * columns + col) * 2) & mask];
+      if (ch == 0x00 || ch == 0x20) {
+        line += ' ';
+      } else {
+        line += cp437ToUtf8(ch);
+        kept = line.size();
+      }
+    }
+    line.resize(kept);
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+void VideoSystem::savePng(const std::filesystem::path& file) {
+  writePng(file, renderDisplay(impl_->hw, impl_->bios.monoActive()));
+}
+
+namespace {
+
+int distance(uint32_t a, uint32_t b) {
+  int dr = int(a >> 16 & 255) - int(b >> 16 & 255);
+  int dg = int(a >> 8 & 255) - int(b >> 8 & 255);
+  int db = int(a & 255) - int(b & 255);
+  return dr * dr + dg * dg + db * db;
+}
+
+uint8_t nearest(uint32_t rgb, const std::vector<uint32_t>& palette) {
+  int best = std::numeric_limits<int>::max();
+  uint8_t value = 0;
+  for (size_t i = 0; i < palette.size(); ++i) {
+    int d = distance(rgb, palette[i]);
+    if (d < best) {
+      best = d;
+      value = uint8_t(i);
+    }
+  }
+  return value;
+}
+
+}  // namespace
+
+void VideoSystem::loadImage(const std::filesystem::path& file) {
+  VideoHardware& hw = impl_->hw;
+  VideoBios& bios = impl_->bios;
+  bool mono = bios.monoActive();
+  if (mono && hw.hercules() && (hw.herculesMode & 0x02)) {
+    DisplayImage image = readPng(file);
+    if (image.width != 720 || image.height != 348) {
+      throw std::runtime_error(file.string() + ": Hercules graphics needs a picture of 720 x 348, not " +
+                               std::to_string(image.width) + " x " + std::to_string(image.height));
+    }
+    std::vector<uint32_t> palette = {monoLevel(0), monoLevel(1)};
+    uint32_t page = (hw.herculesMode & 0x80) ? 0x8000 : 0;
+    for (int y = 0; y < 348; ++y) {
+      for (int x = 0; x < 720; ++x) {
+        uint8_t& byte = hw.monoRam[page + 0x2000u * uint32_t(y & 3) + 90u * uint32_t(y >> 2) + uint32_t(x >> 3)];
+        uint8_t bit = uint8_t(0x80 >> (x & 7));
+        byte = nearest(image.rgb[size_t(y * 720 + x)], palette) ? uint8_t(byte | bit) : uint8_t(byte & ~bit);
+      }
+    }
+    return;
+  }
+  const ModeInfo* info = findMode(bios.currentMode());
+  if (!info || !info->graphics()) throw std::runtime_error("load-image needs a graphics mode");
+  DisplayImage image = readPng(file);
+  if (image.width != info->width || image.height != info->height) {
+    throw std::runtime_error(file.string() + ": mode " + std::to_string(info->mode) + " needs a picture of " +
+                             std::to_string(info->width) + " x " + std::to_string(info->height) + ", not " +
+                             std::to_string(image.width) + " x " + std::to_string(image.height));
+  }
+  std::vector<uint32_t> palette;
+  if (info->layout == ModeLayout::Planar) {
+    if (info->mode == 0x0F) {
+      palette = {monoLevel(0), monoLevel(1), monoLevel(1), monoLevel(2)};
+    } else {
+      for (int v = 0; v < 16; ++v) palette.push_back(egaColor(hw, v));
+    }
+  } else {
+    auto colors = cgaGraphicsColors(hw.cgaMode, hw.cgaColor);
+    size_t count = info->layout == ModeLayout::Cga1Bit ? 2 : 4;
+    palette.assign(colors.begin(), colors.begin() + long(count));
+  }
+  uint8_t page = impl_->machine.read8(0x0462);
+  for (int y = 0; y < info->height; ++y) {
+    for (int x = 0; x < info->width; ++x) {
+      bios.writePixel(page, uint16_t(x), uint16_t(y), nearest(image.rgb[size_t(y * info->width + x)], palette));
+    }
+  }
+}
+
+}  // namespace pc
