@@ -111,8 +111,9 @@ std::string Kernel::readConsoleLine(size_t maxChars) {
 }
 
 void Kernel::readCharEcho(Regs& r) {
+  bool scanHalf = pendingScanCode.has_value();  // not a character: not shown
   uint8_t c = readConsoleChar();
-  if (c != 0) echo(std::string(1, char(c)));
+  if (c != 0 && !scanHalf) echo(std::string(1, char(c)));
   r.setAl(c);
 }
 

@@ -48,7 +48,11 @@ class DosFixture : public ::testing::Test {
     FarPtr video = m.registerRomRoutine([this](Regs& r) {
       if (r.ah() == 0x0E) {
         screen += char(r.al());
-        column = (r.al() == '\r' || r.al() == '\n') ? 0 : column + 1;
+        if (r.al() == '\r' || r.al() == '\n') {
+          column = 0;
+        } else if (r.al() != 0x07) {
+          ++column;
+        }
       } else if (r.ah() == 0x03) {
         r.setDl(uint8_t(column));
       }
