@@ -64,6 +64,7 @@ class TimerBios {
 struct Tone {
   unsigned frequencyHz;  // 1193181 / divisor, rounded
   unsigned ticks;        // duration in timer ticks, rounded
+  friend bool operator==(const Tone&, const Tone&) = default;
 };
 
 class Speaker {

@@ -1,0 +1,119 @@
+// The host's side of the keyboard: key names and typed characters become
+// make and break codes in the keyboard controller.
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+
+#include "platform/bios/bios.h"
+#include "platform/bios/bios_data_area.h"
+#include "platform/bios/keyboard_bios.h"
+#include "platform/bios/keyboard_buffer.h"
+#include "platform/bios/keyboard_controller.h"
+#include "platform/bios/scan_codes.h"
+
+namespace pc {
+
+struct Keyboard::Impl {
+  explicit Impl(Machine& machine) : m(machine), controller(machine) {}
+
+  // Presses the modifiers that are not held already, then the key, then
+  // lets go of those modifiers in reverse order.
+  void press(const keys::KeyCodes& key, std::vector<uint8_t> modifiers) {
+    if (key.needsShift) modifiers.push_back(keys::kLeftShift);
+    if (key.needsCtrl) modifiers.push_back(keys::kCtrl);
+    std::vector<uint8_t> pressed;
+    for (uint8_t mod : modifiers) {
+      bool already = held.count(mod) || std::find(pressed.begin(), pressed.end(), mod) != pressed.end();
+      if (!already) pressed.push_back(mod);
+    }
+    std::vector<uint8_t> codes(pressed.begin(), pressed.end());
+    codes.insert(codes.end(), key.press.begin(), key.press.end());
+    codes.insert(codes.end(), key.release.begin(), key.release.end());
+    for (auto it = pressed.rbegin(); it != pressed.rend(); ++it) codes.push_back(uint8_t(*it | keys::kBreakBit));
+    controller.queue(codes);
+  }
+
+  static uint8_t modifier(const std::string& name) {
+    auto scan = keys::modifierByName(name);
+    if (!scan) throw std::invalid_argument("\"" + name + "\" is not a modifier key");
+    return *scan;
+  }
+
+  Machine& m;
+  KeyboardController controller;
+  std::set<uint8_t> held;  // modifiers held by `hold`
+};
+
+Keyboard::Keyboard(Machine& machine) : impl_(std::make_unique<Impl>(machine)) {}
+Keyboard::~Keyboard() = default;
+
+void Keyboard::powerOn() {
+  Machine& m = impl_->m;
+  bda::Area area(m);
+  keybuf::reset(m);
+  area.setWord(bda::kBufferStartPointer, bda::kBufferStart);
+  area.setWord(bda::kBufferEndPointer, bda::kBufferEnd);
+  area.setByte(bda::kShiftState, 0);
+  area.setByte(bda::kShiftState2, 0);
+  area.setByte(bda::kAltKeypadValue, 0);
+  area.setByte(bda::kBreakFlag, 0);
+  area.setBits(bda::kKeyboardFlags3, bda::kEnhancedKeyboard, true);
+  impl_->controller.connect();
+  Impl* impl = impl_.get();
+  m.setVector(0x09, m.registerRomRoutine([&m](Regs&) { keyboardInterrupt(m); }));
+  m.setVector(0x16, m.registerRomRoutine([&m, impl](Regs& r) { keyboardService(m, impl->controller, r); }));
+}
+
+bool Keyboard::isKeyName(const std::string& name) { return keys::keyByName(name).has_value(); }
+
+bool Keyboard::isModifierName(const std::string& name) { return keys::modifierByName(name).has_value(); }
+
+void Keyboard::pressKey(const std::vector<std::string>& namesWithModifiers) {
+  if (namesWithModifiers.empty()) throw std::invalid_argument("no key named");
+  std::vector<uint8_t> modifiers;
+  for (size_t i = 0; i + 1 < namesWithModifiers.size(); ++i) modifiers.push_back(Impl::modifier(namesWithModifiers[i]));
+  const std::string& last = namesWithModifiers.back();
+  auto key = keys::keyByName(last);
+  if (!key) {
+    auto mod = keys::modifierByName(last);
+    if (!mod) throw std::invalid_argument("unknown key \"" + last + "\"");
+    key = keys::plainKey(*mod);
+  }
+  impl_->press(*key, modifiers);
+}
+
+void Keyboard::hold(const std::string& modifier) {
+  uint8_t scan = Impl::modifier(modifier);
+  impl_->held.insert(scan);
+  impl_->controller.queue({scan});  // again while held: a repeat, as the keyboard sends
+}
+
+void Keyboard::release(const std::string& modifier) {
+  uint8_t scan = Impl::modifier(modifier);
+  if (impl_->held.erase(scan) != 0) impl_->controller.queue({uint8_t(scan | keys::kBreakBit)});
+}
+
+bool Keyboard::typeCharacter(uint8_t cp437) {
+  auto key = keys::keyForCharacter(cp437);
+  if (!key) return false;
+  impl_->press(*key, {});
+  return true;
+}
+
+void Keyboard::altKeypad(unsigned number) {
+  std::vector<uint8_t> codes;
+  if (!impl_->held.count(keys::kAlt)) codes.push_back(keys::kAlt);
+  std::string digits = std::to_string(number);
+  for (char d : digits) {
+    uint8_t scan = keys::keypadKeyForDigit(unsigned(d - '0'));
+    codes.push_back(scan);
+    codes.push_back(uint8_t(scan | keys::kBreakBit));
+  }
+  codes.push_back(uint8_t(keys::kAlt | keys::kBreakBit));
+  impl_->held.erase(keys::kAlt);
+  impl_->controller.queue(codes);
+}
+
+bool Keyboard::hasPending() const { return impl_->controller.hasPending(); }
+
+}  // namespace pc

@@ -1,0 +1,56 @@
+#include "platform/bios/keyboard_buffer.h"
+
+#include "platform/bios/bios_data_area.h"
+
+namespace pc::keybuf {
+
+namespace {
+uint16_t advance(uint16_t pointer) {
+  pointer = uint16_t(pointer + 2);
+  return pointer >= bda::kBufferEnd ? bda::kBufferStart : pointer;
+}
+// A pointer damaged by a program is taken back into the ring rather than
+// followed out of it.
+uint16_t sane(uint16_t pointer) {
+  if (pointer < bda::kBufferStart || pointer >= bda::kBufferEnd || (pointer & 1) != 0) return bda::kBufferStart;
+  return pointer;
+}
+}  // namespace
+
+void reset(Machine& m) {
+  bda::Area area(m);
+  area.setWord(bda::kBufferHead, bda::kBufferStart);
+  area.setWord(bda::kBufferTail, bda::kBufferStart);
+}
+
+bool isEmpty(Machine& m) {
+  bda::Area area(m);
+  return area.word(bda::kBufferHead) == area.word(bda::kBufferTail);
+}
+
+bool store(Machine& m, uint16_t keyWord) {
+  bda::Area area(m);
+  uint16_t tail = sane(area.word(bda::kBufferTail));
+  uint16_t next = advance(tail);
+  if (next == area.word(bda::kBufferHead)) return false;
+  area.setWord(tail, keyWord);
+  area.setWord(bda::kBufferTail, next);
+  return true;
+}
+
+std::optional<uint16_t> peek(Machine& m) {
+  if (isEmpty(m)) return std::nullopt;
+  bda::Area area(m);
+  return area.word(sane(area.word(bda::kBufferHead)));
+}
+
+std::optional<uint16_t> take(Machine& m) {
+  if (isEmpty(m)) return std::nullopt;
+  bda::Area area(m);
+  uint16_t head = sane(area.word(bda::kBufferHead));
+  uint16_t word = area.word(head);
+  area.setWord(bda::kBufferHead, advance(head));
+  return word;
+}
+
+}  // namespace pc::keybuf

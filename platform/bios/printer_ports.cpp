@@ -1,0 +1,195 @@
+// Printers on LPT1-LPT3 (interrupt 17h) and serial devices on COM1-COM2
+// (interrupt 14h). A device captures every byte it accepts; with
+// `timeoutAfter` N it stops accepting after N bytes, offline it accepts
+// none, and a port with nothing attached accepts none either. A refused
+// byte costs the BIOS's wait and is reported as a time-out.
+#include <array>
+#include <map>
+
+#include "platform/bios/bios.h"
+#include "platform/bios/bios_data_area.h"
+#include "platform/bios/capture_file.h"
+
+namespace pc {
+
+namespace {
+
+constexpr VirtualTime kByteTime = 100 * kMicrosecond;
+constexpr VirtualTime kTimeoutWait = kUnitsPerSecond / 2;
+
+// Printer status (AH of interrupt 17h).
+constexpr uint8_t kPrinterTimeout = 0x01;
+constexpr uint8_t kPrinterError = 0x08;
+constexpr uint8_t kPrinterSelected = 0x10;
+constexpr uint8_t kPrinterNotBusy = 0x80;
+// Serial line status (AH) and modem status (AL) of interrupt 14h.
+constexpr uint8_t kLineTimeout = 0x80;
+constexpr uint8_t kLineTransmitterEmpty = 0x60;
+constexpr uint8_t kModemReady = 0xB0;    // carrier, data set ready, clear to send
+constexpr uint8_t kModemNotClear = 0xA0;  // a full device drops clear to send
+
+constexpr size_t kParallelCount = 3;
+constexpr size_t kSerialCount = 2;
+
+enum class DeviceState { None, Ready, Full, Offline };
+
+}  // namespace
+
+struct PrinterPorts::Impl {
+  struct Port {
+    std::optional<PrinterAttachment> attachment;
+    std::shared_ptr<CaptureFile> file;
+    uint64_t accepted = 0;
+  };
+
+  explicit Impl(Machine& machine) : m(machine) {}
+
+  static size_t indexOf(PortName p) { return size_t(p); }
+
+  DeviceState state(const Port& port) const {
+    if (!port.attachment) return DeviceState::None;
+    if (port.attachment->offline) return DeviceState::Offline;
+    if (port.attachment->timeoutAfter && port.accepted >= *port.attachment->timeoutAfter) return DeviceState::Full;
+    return DeviceState::Ready;
+  }
+
+  // True when the device took the byte.
+  bool send(Port& port, uint8_t byte) {
+    m.sti();
+    if (state(port) != DeviceState::Ready) {
+      m.burn(kTimeoutWait);
+      return false;
+    }
+    port.file->append(byte);
+    ++port.accepted;
+    if (byteHook) byteHook(totalAccepted());
+    m.burn(kByteTime);
+    return true;
+  }
+
+  uint64_t totalAccepted() const {
+    uint64_t total = 0;
+    for (const auto& p : ports) total += p.accepted;
+    return total;
+  }
+
+  void flushAll() {
+    for (auto& p : ports) {
+      if (p.file) p.file->flush();
+    }
+  }
+
+  // A port the BIOS data area does not list is not there at all.
+  bool present(uint16_t table, uint16_t number, size_t count) const {
+    return number < count && bda::Area(m).word(uint16_t(table + 2 * number)) != 0;
+  }
+
+  static uint8_t printerStatus(DeviceState s) {
+    switch (s) {
+      case DeviceState::Ready:
+        return kPrinterNotBusy | kPrinterSelected;
+      case DeviceState::Full:
+        return kPrinterSelected;  // busy
+      default:
+        return kPrinterError;  // not selected
+    }
+  }
+
+  void printerService(Regs& r) {
+    if (!present(bda::kParallelPortTable, r.dx, kParallelCount)) {
+      r.setAh(kPrinterTimeout | kPrinterError);
+      return;
+    }
+    Port& port = ports[r.dx];
+    switch (r.ah()) {
+      case 0x00:
+        r.setAh(send(port, r.al()) ? uint8_t(kPrinterNotBusy | kPrinterSelected)
+                                   : uint8_t(printerStatus(state(port)) | kPrinterTimeout));
+        break;
+      case 0x01:
+      case 0x02:
+        r.setAh(printerStatus(state(port)));
+        break;
+      default:
+        break;
+    }
+  }
+
+  static uint8_t modemStatus(DeviceState s) {
+    switch (s) {
+      case DeviceState::Ready:
+        return kModemReady;
+      case DeviceState::Full:
+        return kModemNotClear;
+      default:
+        return 0;
+    }
+  }
+
+  void serialService(Regs& r) {
+    if (!present(bda::kSerialPortTable, r.dx, kSerialCount)) {
+      r.setAh(kLineTimeout);
+      return;
+    }
+    Port& port = ports[kParallelCount + r.dx];
+    switch (r.ah()) {
+      case 0x00:
+      case 0x03:
+        r.setAh(kLineTransmitterEmpty);
+        r.setAl(modemStatus(state(port)));
+        break;
+      case 0x01:
+        r.setAh(send(port, r.al()) ? kLineTransmitterEmpty : uint8_t(kLineTransmitterEmpty | kLineTimeout));
+        break;
+      case 0x02:
+        // Nothing ever arrives from a printer: the wait runs out.
+        m.sti();
+        m.burn(kTimeoutWait);
+        r.setAh(kLineTimeout);
+        break;
+      default:
+        break;
+    }
+  }
+
+  Machine& m;
+  std::array<Port, kParallelCount + kSerialCount> ports;
+  std::function<void(uint64_t)> byteHook;
+};
+
+PrinterPorts::PrinterPorts(Machine& machine) : impl_(std::make_unique<Impl>(machine)) {}
+PrinterPorts::~PrinterPorts() = default;
+
+void PrinterPorts::attach(const PrinterAttachment& attachment) {
+  Impl::Port& port = impl_->ports[Impl::indexOf(attachment.port)];
+  port.attachment = attachment;
+  // Two devices writing one file share it, so their bytes stay in order.
+  for (const auto& other : impl_->ports) {
+    if (&other != &port && other.file && other.file->path() == attachment.file) port.file = other.file;
+  }
+  if (!port.file) port.file = std::make_shared<CaptureFile>(attachment.file);
+}
+
+void PrinterPorts::powerOn() {
+  for (auto& p : impl_->ports) {
+    if (p.file) p.file->open();
+  }
+  Machine& m = impl_->m;
+  Impl* impl = impl_.get();
+  m.setVector(0x17, m.registerRomRoutine([impl](Regs& r) { impl->printerService(r); }));
+  m.setVector(0x14, m.registerRomRoutine([impl](Regs& r) { impl->serialService(r); }));
+}
+
+uint64_t PrinterPorts::bytesAccepted(PortName port) const {
+  impl_->flushAll();
+  return impl_->ports[Impl::indexOf(port)].accepted;
+}
+
+uint64_t PrinterPorts::totalBytesAccepted() const {
+  impl_->flushAll();
+  return impl_->totalAccepted();
+}
+
+void PrinterPorts::setByteHook(std::function<void(uint64_t total)> hook) { impl_->byteHook = std::move(hook); }
+
+}  // namespace pc

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/bios/bios.h"
+
+namespace pc {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contents(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class PrinterPortsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::path(::testing::TempDir()) /
+          ("bios_printer_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  void powerOn() {
+    powerOnBiosData(m, 0, 3, 2);
+    timer.powerOn(std::nullopt);
+    printers.powerOn();
+  }
+  PrinterAttachment device(PortName port, const char* file, std::optional<uint64_t> after = {}, bool offline = false) {
+    return PrinterAttachment{port, dir / file, after, offline};
+  }
+  uint8_t print(uint16_t printer, uint8_t byte) {
+    Regs r;
+    r.setAh(0x00);
+    r.setAl(byte);
+    r.dx = printer;
+    m.intr(0x17, r);
+    return r.ah();
+  }
+  uint8_t send(uint16_t port, uint8_t byte) {
+    Regs r;
+    r.setAh(0x01);
+    r.setAl(byte);
+    r.dx = port;
+    m.intr(0x14, r);
+    return r.ah();
+  }
+
+  fs::path dir;
+  Machine m;
+  TimerBios timer{m};
+  PrinterPorts printers{m};
+};
+
+TEST_F(PrinterPortsTest, APrinterTimesOutFromTheByteAfterTheNth) {
+  printers.attach(device(PortName::Lpt1, "lpt1.prn", 3));
+  std::vector<uint64_t> totals;
+  printers.setByteHook([&](uint64_t total) { totals.push_back(total); });
+  powerOn();
+  std::vector<uint8_t> status;
+  for (uint8_t b : {'a', 'b', 'c', 'd', 'e'}) status.push_back(print(0, b));
+  EXPECT_EQ(status, (std::vector<uint8_t>{0x90, 0x90, 0x90, 0x11, 0x11}));
+  EXPECT_EQ(printers.bytesAccepted(PortName::Lpt1), 3u);
+  EXPECT_EQ(contents(dir / "lpt1.prn"), "abc") << "flushed before the report";
+  EXPECT_EQ(totals, (std::vector<uint64_t>{1, 2, 3}));
+}
+
+TEST_F(PrinterPortsTest, PortsWithoutAWorkingDeviceTimeOut) {
+  printers.attach(device(PortName::Lpt2, "off.prn", {}, true));
+  printers.attach(device(PortName::Com1, "com1.txt", 1));
+  powerOn();
+  struct Case {
+    const char* what;
+    bool serial;
+    uint16_t number;
+    uint8_t timeoutBit;
+  };
+  const Case cases[] = {{"LPT1 unattached", false, 0, 0x01}, {"LPT2 offline", false, 1, 0x01},
+                        {"no LPT4", false, 3, 0x01},         {"COM2 unattached", true, 1, 0x80},
+                        {"no COM3", true, 2, 0x80}};
+  for (const auto& c : cases) {
+    uint8_t ah = c.serial ? send(c.number, 'x') : print(c.number, 'x');
+    EXPECT_EQ(ah & c.timeoutBit, c.timeoutBit) << c.what;
+  }
+  EXPECT_EQ(send(0, '1') & 0x80, 0);
+  EXPECT_EQ(send(0, '2') & 0x80, 0x80) << "COM1 after its one byte";
+  EXPECT_EQ(printers.totalBytesAccepted(), 1u);
+  EXPECT_EQ(contents(dir / "off.prn"), "");
+  EXPECT_EQ(contents(dir / "com1.txt"), "1");
+}
+
+TEST_F(PrinterPortsTest, ATimeOutCostsTheBiosWaitAndAByteFarLess) {
+  printers.attach(device(PortName::Lpt1, "lpt1.prn", 1));
+  powerOn();
+  VirtualTime t0 = m.now();
+  print(0, 'a');
+  VirtualTime accepted = m.now() - t0;
+  t0 = m.now();
+  print(0, 'b');
+  VirtualTime refused = m.now() - t0;
+  EXPECT_LT(accepted, kTimerPeriod / 10);
+  EXPECT_GE(refused, kUnitsPerSecond / 4);
+  EXPECT_GE(timer.tickCount(), 4u) << "the timer keeps running during the wait";
+}
+
+TEST_F(PrinterPortsTest, BytesAreAppendedToWhatTheFileHeld) {
+  std::ofstream(dir / "lpt1.prn", std::ios::binary) << "old:";
+  printers.attach(device(PortName::Lpt1, "lpt1.prn"));
+  printers.attach(device(PortName::Lpt3, "lpt1.prn"));
+  powerOn();
+  print(0, 'x');
+  print(2, 'y');
+  print(0, 'z');
+  EXPECT_EQ(printers.bytesAccepted(PortName::Lpt3), 1u);
+  EXPECT_EQ(contents(dir / "lpt1.prn"), "old:xyz") << "two ports on one file keep their order";
+}
+
+TEST_F(PrinterPortsTest, TheStatusFunctionsReportWithoutPrinting) {
+  printers.attach(device(PortName::Lpt1, "lpt1.prn"));
+  powerOn();
+  for (uint8_t function : {0x01, 0x02}) {
+    Regs r;
+    r.setAh(function);
+    m.intr(0x17, r);
+    EXPECT_EQ(r.ah(), 0x90);
+  }
+  EXPECT_EQ(printers.bytesAccepted(PortName::Lpt1), 0u);
+}
+
+TEST_F(PrinterPortsTest, HostFileErrorsAreReported) {
+  printers.attach(PrinterAttachment{PortName::Lpt1, dir / "missing" / "lpt1.prn", {}, false});
+  EXPECT_THROW(powerOn(), std::runtime_error);
+}
+
+TEST_F(PrinterPortsTest, AWriteErrorOfTheHostIsReportedNotLost) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  printers.attach(PrinterAttachment{PortName::Lpt1, "/dev/full", {}, false});
+  powerOn();
+  print(0, 'a');
+  EXPECT_THROW(printers.bytesAccepted(PortName::Lpt1), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace pc
