@@ -97,15 +97,15 @@ TEST_F(FlowTest, QuitWithoutDuminsCreatesNothing) {
 
 TEST_F(FlowTest, InstallationInMemoryHandsTheDriverToTheBatchFile) {
   FakePc pc;
-  pc.dos.currentDirectory = "TOOLS\\PRN";
-  givenDumins(pc, "TOOLS\\PRN");
+  pc.dos.currentDirectory = "UTIL\\DRUCK";
+  givenDumins(pc, "UTIL\\DRUCK");
   pc.dos.pressDown(5);
   pc.dos.pressEnter();  // Installation
   pc.dos.pressEnter();  // in memory
   run(pc);
   EXPECT_EQ(exitCode, 0) << "the program ends at once";
-  EXPECT_EQ(pc.dos.files["TOOLS\\PRN\\DUMINS.BAT"].bytes,
-            kDuminsHead + "CD\\TOOLS\\PRN\r\nDUMPO24H CGA LPT1\r\nPAUSE\r\nGOTO WEITER\r\n\x1A");
+  EXPECT_EQ(pc.dos.files["UTIL\\DRUCK\\DUMINS.BAT"].bytes,
+            kDuminsHead + "CD\\UTIL\\DRUCK\r\nDUMPO24H CGA LPT1\r\nPAUSE\r\nGOTO WEITER\r\n\x1A");
   EXPECT_EQ(pc.video.modesSet, (std::vector<uint8_t>{3, 3}));
 }
 

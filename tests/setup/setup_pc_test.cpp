@@ -1,0 +1,228 @@
+// INSTALL on a whole simulated PC with its real DOS and BIOS: the files it
+// leaves on the drive, byte for byte, and the messages of the cases that
+// need a read-only file on the host.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/pc.h"
+#include "setup/program.h"
+
+namespace setup {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kDuminsHead =
+    "@ECHO OFF\r\n:WEITER\r\nIF NOT EXIST INSTALL.EXE GOTO FEHLER\r\nINSTALL\r\nREM Ab hier schreibt INSTALL\r\n";
+const std::string kEndingTail =
+    "GOTO ENDE\r\n:FEHLER\r\nECHO Das Installationprogramm \"INSTALL.EXE\" konnte nicht gefunden "
+    "werden!\r\n:ENDE\r\n\x1A";
+
+class SetupOnPc : public ::testing::Test {
+ protected:
+  fs::path drive;
+
+  void SetUp() override {
+    drive = fs::temp_directory_path() / "dumpo-setup-pc-test" /
+            ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(drive);
+    fs::create_directories(drive);
+  }
+  void TearDown() override {
+    // Read-only files would stay behind otherwise.
+    for (const auto& entry : fs::recursive_directory_iterator(drive)) {
+      fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
+    }
+    fs::remove_all(drive);
+  }
+
+  void givenFile(const std::string& name, const std::string& bytes) {
+    fs::create_directories((drive / name).parent_path());
+    std::ofstream(drive / name, std::ios::binary) << bytes;
+  }
+  void makeReadOnly(const std::string& name) {
+    fs::permissions(drive / name, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+  }
+  std::string fileOf(const std::string& name) {
+    std::ifstream in(drive / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  // Runs the command lines one after another with the keys queued; the run
+  // stops where the PC waits for a key that was not given. Returns the
+  // screen shown then.
+  std::vector<std::string> run(const std::vector<std::string>& lines, const std::vector<std::string>& keys) {
+    pc::PcConfig config;
+    config.video.adapters = {pc::AdapterKind::Cga};
+    config.driveRoot = drive;
+    pc::Pc machine(config);
+    machine.dos().registerProgram(installProgram());
+    machine.powerOn();
+    machine.machine().setHostHooks(pc::HostHooks{[] { throw pc::SessionEnded{}; }, nullptr, nullptr});
+    for (const std::string& k : keys) machine.keyboard().pressKey({k});
+    try {
+      for (const std::string& line : lines) machine.dos().runCommandLine(line);
+    } catch (const pc::SessionEnded&) {
+    }
+    return machine.video().screenLines();
+  }
+
+  static std::vector<std::string> keysFor(std::initializer_list<std::pair<const char*, int>> presses) {
+    std::vector<std::string> keys;
+    for (const auto& [name, times] : presses)
+      for (int i = 0; i < times; ++i) keys.emplace_back(name);
+    return keys;
+  }
+  static bool shows(const std::vector<std::string>& screen, const std::string& text) {
+    for (const std::string& line : screen)
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  }
+};
+
+// Installation in AUTOEXEC.BAT: Installation, then the second item.
+const auto kInstallInAutoexec = {std::pair{"down", 5}, {"enter", 1}, {"down", 1}, {"enter", 1}, {"space", 1}};
+
+TEST_F(SetupOnPc, TwoInstallationsInAutoexecAndOneRemovalTakingBoth) {
+  givenFile("DUMINS.BAT", kDuminsHead);
+  givenFile("AUTOEXEC.BAT", "@ECHO OFF\r\nPATH C:\\\r\n");
+  // The highlight stays on Installation after the first one.
+  std::vector<std::string> keys = keysFor({{"down", 5}, {"enter", 1}, {"down", 1}, {"enter", 1}, {"space", 1},
+                                           {"enter", 1}, {"down", 1}, {"enter", 1}, {"space", 1}});
+  run({"DUMINS"}, keys);
+  EXPECT_EQ(fileOf("AUTOEXEC.BAT"), "@ECHO OFF\r\nPATH C:\\\r\nDumpo\r\nDumpo\r\n\x1A");
+  EXPECT_EQ(fileOf("DUMPO.BAT"), "CD\\\r\nDUMPO24H CGA LPT1\r\nCD\\\r\n\x1A");
+
+  std::vector<std::string> screen = run({"DUMINS"}, keysFor({{"down", 6}, {"enter", 1}, {"down", 1}, {"enter", 1}}));
+  EXPECT_TRUE(shows(screen, "Print Screen aus der AUTOEXEC.BAT Datei gelöscht!"));
+  EXPECT_EQ(fileOf("AUTOEXEC.BAT"), "@ECHO OFF\r\nPATH C:\\\r\n\x1A");
+  EXPECT_FALSE(fs::exists(drive / "AUTOEXEC.$$$"));
+  EXPECT_EQ(fileOf("DUMPO.BAT"), "CD\\\r\nDUMPO24H CGA LPT1\r\nCD\\\r\n\x1A") << "\\DUMPO.BAT is not changed";
+
+  screen = run({"DUMINS"}, keysFor({{"down", 6}, {"enter", 1}, {"down", 1}, {"enter", 1}}));
+  EXPECT_TRUE(shows(screen, "Der Print Screen Befehl konnte nicht in AUTOEXEC.BAT gefunden werden!"));
+}
+
+TEST_F(SetupOnPc, TheRemovalCopiesEveryKindOfLine) {
+  givenFile("DUMINS.BAT", kDuminsHead);
+  givenFile("AUTOEXEC.BAT",
+            "@ECHO OFF\r\n"
+            "DUMPO24H CGA LPT1\r\n"  // starts the driver directly: not a driver line
+            "REM Dumpo\r\n"
+            "\r\n"
+            "CR ONLY\r"
+            "LF ONLY\n"
+            "Dumpo\n" +
+                std::string(300, 'x') + "\r\n"
+                "LAST WITHOUT END");
+  run({"DUMINS"}, keysFor({{"down", 6}, {"enter", 1}, {"down", 1}, {"enter", 1}}));
+  EXPECT_EQ(fileOf("AUTOEXEC.BAT"), "@ECHO OFF\r\nDUMPO24H CGA LPT1\r\n\r\nCR ONLY\r\nLF ONLY\r\n" +
+                                        std::string(300, 'x') + "\r\nLAST WITHOUT END\r\n\x1A");
+
+  givenFile("AUTOEXEC.BAT", "A\r\nDumpo\r\nB\x1A" "C\r\n");
+  run({"DUMINS"}, keysFor({{"down", 6}, {"enter", 1}, {"down", 1}, {"enter", 1}}));
+  EXPECT_EQ(fileOf("AUTOEXEC.BAT"), "A\r\nB\r\n\x1A") << "1Ah ends the file";
+}
+
+TEST_F(SetupOnPc, AppendingAfterALastLineWithoutLineEnd) {
+  givenFile("DUMINS.BAT", kDuminsHead);
+  givenFile("AUTOEXEC.BAT", "PATH C:\\");
+  run({"DUMINS"}, keysFor(kInstallInAutoexec));
+  EXPECT_EQ(fileOf("AUTOEXEC.BAT"), "PATH C:\\\r\nDumpo\r\n\x1A");
+}
+
+TEST_F(SetupOnPc, AReadOnlyAutoexecIsNotPresent) {
+  givenFile("DUMINS.BAT", kDuminsHead);
+  givenFile("AUTOEXEC.BAT", "Dumpo\r\n");
+  makeReadOnly("AUTOEXEC.BAT");
+  // Each run stops while the message is shown.
+  for (const auto& k : {keysFor({{"down", 5}, {"enter", 1}, {"down", 1}, {"enter", 1}}),
+                        keysFor({{"down", 6}, {"enter", 1}, {"down", 1}, {"enter", 1}})}) {
+    std::vector<std::string> screen = run({"DUMINS"}, k);
+    EXPECT_TRUE(shows(screen, "Die Datei AUTOEXEC.BAT ist auf dem aktivem Laufwerk nicht vorhanden!"));
+    EXPECT_EQ(fileOf("AUTOEXEC.BAT"), "Dumpo\r\n");
+  }
+  EXPECT_FALSE(fs::exists(drive / "DUMPO.BAT"));
+  EXPECT_FALSE(fs::exists(drive / "AUTOEXEC.$$$"));
+}
+
+TEST_F(SetupOnPc, AReadOnlyDumpoBatIsReportedNotSuccess) {
+  givenFile("DUMINS.BAT", kDuminsHead);
+  givenFile("AUTOEXEC.BAT", "PATH C:\\\r\n");
+  givenFile("DUMPO.BAT", "OLD\r\n");
+  makeReadOnly("DUMPO.BAT");
+  std::vector<std::string> screen = run({"DUMINS"}, keysFor({{"down", 5}, {"enter", 1}, {"down", 1}, {"enter", 1}}));
+  EXPECT_TRUE(shows(screen, "Fehler beim Schreiben der Datei \\DUMPO.BAT!"));
+  EXPECT_FALSE(shows(screen, "Schreibvorgang erfolgreich beendet."));
+  EXPECT_EQ(fileOf("DUMPO.BAT"), "OLD\r\n");
+}
+
+TEST_F(SetupOnPc, AReadOnlyCommandComIsNotPresent) {
+  givenFile("DUMINS.BAT", kDuminsHead);
+  givenFile("COMMAND.COM", "not started");
+  makeReadOnly("COMMAND.COM");
+  std::vector<std::string> screen = run({"DUMINS"}, keysFor({{"down", 6}, {"enter", 3}}));
+  EXPECT_TRUE(shows(screen, "COMMAND.COM ist nicht auf dem aktiven Laufwerk vorhanden!"));
+}
+
+TEST_F(SetupOnPc, DuminsTails) {
+  struct Case {
+    const char* what;
+    std::string before;
+    std::string after;
+  };
+  const std::vector<Case> cases = {
+      {"ending tail behind five lines", kDuminsHead + "OLD\r\n", kDuminsHead + kEndingTail},
+      {"a longer old tail is cut", kDuminsHead + std::string(20, 'L') + "\r\n" + std::string(2000, 'X'),
+       kDuminsHead + kEndingTail},
+      {"fewer than five lines: the tail follows the last",
+       "@ECHO OFF\r\nINSTALL",
+       "@ECHO OFF\r\nINSTALL\r\n" + kEndingTail},
+  };
+  for (const Case& c : cases) {
+    givenFile("DUMINS.BAT", c.before);
+    run({"DUMINS"}, {"enter"});
+    EXPECT_EQ(fileOf("DUMINS.BAT"), c.after) << c.what;
+  }
+}
+
+TEST_F(SetupOnPc, TheBatchFilesChangeToTheDirectoryInstallRanIn) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    std::string folder;
+    std::string cd;
+  };
+  const std::vector<Case> cases = {
+      {"root", {"DUMINS"}, "", "CD\\"},
+      {"subdirectory", {"CD UTIL\\DRUCK", "DUMINS"}, "UTIL/DRUCK/", "CD\\UTIL\\DRUCK"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(drive);
+    fs::create_directories(drive);
+    givenFile(c.folder + "DUMINS.BAT", kDuminsHead + "OLD1\r\nOLD2\r\nOLD3\r\nOLD4\r\nOLD5\r\n");
+    givenFile(c.folder + "INSTALL.EXE", "MZ");
+    givenFile("AUTOEXEC.BAT", "");
+    run(c.lines, keysFor(kInstallInAutoexec));
+    EXPECT_EQ(fileOf("DUMPO.BAT"), c.cd + "\r\nDUMPO24H CGA LPT1\r\nCD\\\r\n\x1A") << c.what;
+    EXPECT_EQ(fileOf("AUTOEXEC.BAT"), "Dumpo\r\n\x1A") << c.what;
+
+    // In memory: the batch file goes on with these lines once INSTALL ends,
+    // and the driver (not on this PC) is not found; the run stops at PAUSE.
+    run(c.lines, keysFor({{"down", 5}, {"enter", 2}}));
+    EXPECT_EQ(fileOf(c.folder + "DUMINS.BAT"),
+              kDuminsHead + c.cd + "\r\nDUMPO24H CGA LPT1\r\nPAUSE\r\nGOTO WEITER\r\n\x1A")
+        << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace setup
