@@ -25,13 +25,21 @@ constexpr uint8_t kPrinterNotBusy = 0x80;
 // Serial line status (AH) and modem status (AL) of interrupt 14h.
 constexpr uint8_t kLineTimeout = 0x80;
 constexpr uint8_t kLineTransmitterEmpty = 0x60;
-constexpr uint8_t kModemReady = 0xB0;    // carrier, data set ready, clear to send
+constexpr uint8_t kModemReady = 0xB0;     // carrier, data set ready, clear to send
 constexpr uint8_t kModemNotClear = 0xA0;  // a full device drops clear to send
 
 constexpr size_t kParallelCount = 3;
 constexpr size_t kSerialCount = 2;
 
 enum class DeviceState { None, Ready, Full, Offline };
+
+bool samePath(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ea, eb;
+  auto ca = std::filesystem::weakly_canonical(a, ea);
+  auto cb = std::filesystem::weakly_canonical(b, eb);
+  if (ea || eb) return a.lexically_normal() == b.lexically_normal();
+  return ca == cb;
+}
 
 }  // namespace
 
@@ -165,7 +173,7 @@ void PrinterPorts::attach(const PrinterAttachment& attachment) {
   port.attachment = attachment;
   // Two devices writing one file share it, so their bytes stay in order.
   for (const auto& other : impl_->ports) {
-    if (&other != &port && other.file && other.file->path() == attachment.file) port.file = other.file;
+    if (&other != &port && other.file && samePath(other.file->path(), attachment.file)) port.file = other.file;
   }
   if (!port.file) port.file = std::make_shared<CaptureFile>(attachment.file);
 }

@@ -1,6 +1,9 @@
 // The timer interrupt (IRQ 0, 18.2 per second) counts the ticks of the day
 // at 0040:006C, wraps at midnight with the flag at 0040:0070, calls the
 // user timer interrupt 1Ch; interrupt 1Ah reads and sets the count.
+#include <stdexcept>
+#include <string>
+
 #include "platform/bios/bios.h"
 #include "platform/bios/bios_data_area.h"
 
@@ -48,8 +51,11 @@ void timeOfDayService(Machine& m, Regs& r) {
 TimerBios::TimerBios(Machine& machine) : m_(machine) {}
 
 void TimerBios::powerOn(std::optional<uint32_t> startTicks) {
+  if (startTicks && *startTicks >= bda::kTicksPerDay) {
+    throw std::invalid_argument("a tick count of the day is below " + std::to_string(bda::kTicksPerDay));
+  }
   bda::Area area(m_);
-  area.setDword(bda::kTickCount, startTicks.value_or(0) % bda::kTicksPerDay);
+  area.setDword(bda::kTickCount, startTicks.value_or(0));
   area.setByte(bda::kMidnightFlag, 0);
   Machine& m = m_;
   m_.setVector(0x08, m_.registerRomRoutine([&m](Regs&) { timerInterrupt(m); }));

@@ -33,8 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{{"shift", "tab"}, 0x0F00}, KeyCase{{"backspace"}, 0x0E08}));
 
 TEST(KeyboardNames, ScriptNamesAreKnownAndOthersAreNot) {
-  for (const char* name : {"esc", "enter", "up", "down", "left", "right", "space", "tab", "backspace", "f1", "f10",
-                           "prtsc", "a", "+", "6", "A", "kp0", "kp9", "kp+", "kp-"}) {
+  for (const char* name : {"esc", "enter", "up", "down", "left", "right", "space", "tab", "backspace", "f1",
+                           "f10", "prtsc", "a",  "+",    "6",    "A",     "kp0",   "kp9", "kp+",       "kp-"}) {
     EXPECT_TRUE(Keyboard::isKeyName(name)) << name;
   }
   for (const char* name : {"", "f11", "kp10", "ab", "Esc", "shift"}) EXPECT_FALSE(Keyboard::isKeyName(name)) << name;
@@ -51,9 +51,8 @@ TEST(KeyboardShiftState, HeldModifiersShowInTheShiftStateByte) {
     const char* name;
     uint8_t state;
   };
-  const Step steps[] = {{true, "lshift", 0x02}, {true, "rshift", 0x03}, {false, "lshift", 0x01},
-                        {true, "ctrl", 0x05},   {true, "alt", 0x0D},    {false, "rshift", 0x0C},
-                        {false, "ctrl", 0x08},  {false, "alt", 0x00}};
+  const Step steps[] = {{true, "lshift", 0x02}, {true, "rshift", 0x03},  {false, "lshift", 0x01}, {true, "ctrl", 0x05},
+                        {true, "alt", 0x0D},    {false, "rshift", 0x0C}, {false, "ctrl", 0x08},   {false, "alt", 0x00}};
   KeyboardPc pc;
   for (const auto& s : steps) {
     if (s.hold) {
@@ -175,8 +174,8 @@ TEST(KeyboardTyping, CharactersTypeWithTheirUsKeys) {
   KeyboardPc pc;
   for (uint8_t c : std::string("Hi, 5+\r\t\x1b\n")) ASSERT_TRUE(pc.keyboard.typeCharacter(c)) << int(c);
   pc.deliver();
-  EXPECT_EQ(pc.takeAll(), (std::vector<uint16_t>{0x2348, 0x1769, 0x332C, 0x3920, 0x0635, 0x0D2B, 0x1C0D, 0x0F09,
-                                                 0x011B, 0x1C0A}));
+  EXPECT_EQ(pc.takeAll(),
+            (std::vector<uint16_t>{0x2348, 0x1769, 0x332C, 0x3920, 0x0635, 0x0D2B, 0x1C0D, 0x0F09, 0x011B, 0x1C0A}));
   for (uint8_t c : {0x84, 0x94, 0x81, 0xE1, 0xFF}) EXPECT_FALSE(pc.keyboard.typeCharacter(c)) << int(c);
   EXPECT_FALSE(pc.keyboard.hasPending());
 }
@@ -208,7 +207,11 @@ TEST(KeyboardService, ReadKeyWaitsThroughTheHostWhenNothingIsPending) {
 
 TEST(KeyboardService, ReadKeyTakesPendingCodesBeforeAskingTheHost) {
   KeyboardPc pc;
-  pc.m.setHostHooks(HostHooks{[] { ADD_FAILURE() << "waited"; throw SessionEnded{}; }, nullptr, nullptr});
+  pc.m.setHostHooks(HostHooks{[] {
+                                ADD_FAILURE() << "waited";
+                                throw SessionEnded{};
+                              },
+                              nullptr, nullptr});
   pc.keyboard.pressKey({"ctrl", "enter"});
   pc.m.cli();  // the program calls with interrupts disabled; the BIOS enables them
   EXPECT_EQ(pc.service(0x00).ax, 0x1C0A);
@@ -216,7 +219,11 @@ TEST(KeyboardService, ReadKeyTakesPendingCodesBeforeAskingTheHost) {
 
 TEST(KeyboardService, KeyStatusLetsPendingKeysInButNeverWaits) {
   KeyboardPc pc;
-  pc.m.setHostHooks(HostHooks{[] { ADD_FAILURE() << "waited"; throw SessionEnded{}; }, nullptr, nullptr});
+  pc.m.setHostHooks(HostHooks{[] {
+                                ADD_FAILURE() << "waited";
+                                throw SessionEnded{};
+                              },
+                              nullptr, nullptr});
   EXPECT_TRUE(pc.service(0x01).zero());
   pc.keyboard.pressKey({"q"});
   Regs r = pc.service(0x01);
@@ -243,7 +250,8 @@ TEST(KeyboardService, AWaitWithTheKeyboardLineMaskedAsksTheHostInsteadOfSpinning
 TEST(KeyboardService, TheServiceWorksBehindAHookedVector) {
   KeyboardPc pc;
   int hookCalls = 0;
-  pc.hookInFront(0x16, [&] { ++hookCalls; }, nullptr);
+  pc.hookInFront(
+      0x16, [&] { ++hookCalls; }, nullptr);
   pc.keyboard.pressKey({"z"});
   pc.deliver();
   EXPECT_EQ(pc.service(0x00).ax, 0x2C7A);

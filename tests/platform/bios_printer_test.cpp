@@ -80,8 +80,10 @@ TEST_F(PrinterPortsTest, PortsWithoutAWorkingDeviceTimeOut) {
     uint16_t number;
     uint8_t timeoutBit;
   };
-  const Case cases[] = {{"LPT1 unattached", false, 0, 0x01}, {"LPT2 offline", false, 1, 0x01},
-                        {"no LPT4", false, 3, 0x01},         {"COM2 unattached", true, 1, 0x80},
+  const Case cases[] = {{"LPT1 unattached", false, 0, 0x01},
+                        {"LPT2 offline", false, 1, 0x01},
+                        {"no LPT4", false, 3, 0x01},
+                        {"COM2 unattached", true, 1, 0x80},
                         {"no COM3", true, 2, 0x80}};
   for (const auto& c : cases) {
     uint8_t ah = c.serial ? send(c.number, 'x') : print(c.number, 'x');
@@ -110,8 +112,9 @@ TEST_F(PrinterPortsTest, ATimeOutCostsTheBiosWaitAndAByteFarLess) {
 
 TEST_F(PrinterPortsTest, BytesAreAppendedToWhatTheFileHeld) {
   std::ofstream(dir / "lpt1.prn", std::ios::binary) << "old:";
+  fs::create_directories(dir / "sub");
   printers.attach(device(PortName::Lpt1, "lpt1.prn"));
-  printers.attach(device(PortName::Lpt3, "lpt1.prn"));
+  printers.attach(PrinterAttachment{PortName::Lpt3, dir / "sub" / ".." / "lpt1.prn", {}, false});
   powerOn();
   print(0, 'x');
   print(2, 'y');

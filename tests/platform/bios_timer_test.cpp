@@ -45,6 +45,13 @@ TEST(TimerBios, TheCountStartsAtZeroWithoutAClockSetting) {
   EXPECT_EQ(pc.timer.tickCount(), 1u);
 }
 
+TEST(TimerBios, AStartCountBeyondTheDayIsRefused) {
+  Machine m;
+  TimerBios timer(m);
+  EXPECT_THROW(timer.powerOn(0x1800B0), std::invalid_argument);
+  EXPECT_NO_THROW(timer.powerOn(0x1800AF));
+}
+
 TEST(TimerBios, MidnightWrapsTheCountAndTheFlagIsClearedByReading) {
   TimerPc pc(0x1800AE);
   pc.m.burn(kTimerPeriod * 3 + 1);
