@@ -1,0 +1,2 @@
+ECHO Erste Zeile
+ECHO Zweite Zeile
