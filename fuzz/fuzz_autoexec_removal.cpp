@@ -58,15 +58,6 @@ std::string readHostFile(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-fs::path scratchFolder() {
-  static fs::path folder = [] {
-    fs::path p = fs::temp_directory_path() / ("fuzz-autoexec-" + std::to_string(::getpid()));
-    fs::create_directories(p);
-    return p;
-  }();
-  return folder;
-}
-
 // A block of memory from DOS for INSTALL's buffers; the offsets of its
 // layout start behind a prefix, so the block stands in for one.
 uint16_t allocatePrefix(pc::Machine& m) {
@@ -81,26 +72,51 @@ uint16_t allocatePrefix(pc::Machine& m) {
   return r.ax;
 }
 
+// One PC for the whole run: the removal leaves no file open, and every
+// input starts from a drive folder that holds its AUTOEXEC.BAT alone.
+struct Bench {
+  fs::path drive;
+  pc::Pc machine;
+  setup::DosCalls dos;
+
+  static pc::PcConfig configFor(const fs::path& drive) {
+    pc::PcConfig config;
+    config.video.adapters = {pc::AdapterKind::Cga};
+    config.driveRoot = drive;
+    return config;
+  }
+  static uint16_t powerOnAndAllocate(pc::Pc& pc) {
+    pc.powerOn();
+    return allocatePrefix(pc.machine());
+  }
+  explicit Bench(fs::path folder)
+      : drive(std::move(folder)), machine(configFor(drive)), dos(machine.machine(), powerOnAndAllocate(machine)) {}
+  ~Bench() {
+    std::error_code ignored;
+    fs::remove_all(drive, ignored);
+  }
+};
+
+fs::path makeDrive() {
+  fs::path p = fs::temp_directory_path() / ("fuzz-autoexec-" + std::to_string(::getpid()));
+  fs::remove_all(p);
+  fs::create_directories(p);
+  return p;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size > 4096) return 0;
   const std::string input(reinterpret_cast<const char*>(data), size);
-  fs::path drive = scratchFolder() / "drive";
-  fs::remove_all(drive);
-  fs::create_directories(drive);
+  static Bench bench(makeDrive());
+  for (const auto& entry : fs::directory_iterator(bench.drive)) fs::remove_all(entry.path());
   {
-    std::ofstream out(drive / "AUTOEXEC.BAT", std::ios::binary);
+    std::ofstream out(bench.drive / "AUTOEXEC.BAT", std::ios::binary);
     out << input;
   }
-
-  pc::PcConfig config;
-  config.video.adapters = {pc::AdapterKind::Cga};
-  config.driveRoot = drive;
-  pc::Pc machine(config);
-  machine.powerOn();
-  setup::DosCalls dos(machine.machine(), allocatePrefix(machine.machine()));
-  setup::FileIO files(dos);
+  const fs::path& drive = bench.drive;
+  setup::FileIO files(bench.dos);
   setup::RemovalResult result = setup::removeDriverLines(files);
 
   if (result != setup::RemovalResult::Removed && result != setup::RemovalResult::NotFound) {
