@@ -14,6 +14,9 @@ class ConsoleKeys {
   // Enter arrives as 0Dh; an extended key as 0 and then its scan code
   // from the next call.
   uint8_t readKey();
+  // Any key, an extended one with its scan code, so that nothing of it is
+  // left for the menus.
+  void waitForAnyKey();
 
  private:
   DosCalls& dos_;

@@ -89,7 +89,7 @@ inline constexpr std::string_view kDumpoBatWriteFailed = "Fehler beim Schreiben 
 inline constexpr std::string_view kAutoexecKept =
     "Fehler beim Lesen oder Schreiben, AUTOEXEC.BAT wurde nicht ver\x84ndert!";
 inline constexpr std::string_view kAutoexecNotReplaced =
-    "AUTOEXEC.BAT konnte nicht ersetzt werden, der neue Inhalt steht in \\AUTOEXEC.$$$!";
+    "AUTOEXEC.BAT nicht ersetzt, der neue Inhalt steht in \\AUTOEXEC.$$$!";
 
 // Program start errors by DOS error code; any other code gets the last.
 inline constexpr std::string_view kExecBadFunction = "Das Al-Register enthielt nicht 00H oder 03H!";
@@ -97,5 +97,13 @@ inline constexpr std::string_view kExecFileNotFound = "Programm konnte nicht gef
 inline constexpr std::string_view kExecPathNotFound = "Verzeichnis ung\x81ltig oder nicht vorhanden!";
 inline constexpr std::string_view kExecNoMemory = "Nicht genug Speicherpatz zum Laden des Programms!";
 inline constexpr std::string_view kExecOtherError = "Ein undefinierter Fehler ist aufgetreten!";
+
+// Every message stands on one row of the second screen.
+constexpr bool fitsOneRow(std::string_view text) { return text.size() <= kScreenColumns; }
+static_assert(fitsOneRow(kKeyPrompt) && fitsOneRow(kNoAutoexec) && fitsOneRow(kWriteDone) &&
+              fitsOneRow(kNoCommandCom) && fitsOneRow(kDriverLinesRemoved) && fitsOneRow(kNoDriverLine) &&
+              fitsOneRow(kAutoexecWriteFailed) && fitsOneRow(kDumpoBatWriteFailed) && fitsOneRow(kAutoexecKept) &&
+              fitsOneRow(kAutoexecNotReplaced) && fitsOneRow(kExecBadFunction) && fitsOneRow(kExecFileNotFound) &&
+              fitsOneRow(kExecPathNotFound) && fitsOneRow(kExecNoMemory) && fitsOneRow(kExecOtherError));
 
 }  // namespace setup

@@ -10,7 +10,7 @@ void showMessageAndWait(SetupState& s, std::string_view message) {
   s.screen.newLine();
   s.screen.newLine();
   s.screen.writeStr(kKeyPrompt, attr);
-  s.keys.readKey();
+  s.keys.waitForAnyKey();
   s.screen.swapScreen(false);
 }
 

@@ -141,6 +141,35 @@ TEST_F(FlowTest, AFailedWriteIsReportedInsteadOfSuccess) {
   }
 }
 
+TEST_F(FlowTest, TheRemovalFromAutoexecTellsWhatBecameOfTheFile) {
+  struct Case {
+    const char* what;
+    void (*arrange)(testing::FakeDos&);
+    std::string_view message;
+  };
+  const std::vector<Case> cases = {
+      {"removed", [](testing::FakeDos&) {}, kDriverLinesRemoved},
+      {"copy incomplete",
+       [](testing::FakeDos& d) {
+         d.failWritesTo = "AUTOEXEC.$$$";
+         d.failAfterBytes = 3;
+       },
+       kAutoexecKept},
+      {"not replaced", [](testing::FakeDos& d) { d.failRename = true; }, kAutoexecNotReplaced},
+  };
+  for (const Case& c : cases) {
+    FakePc pc;
+    pc.dos.files["AUTOEXEC.BAT"] = testing::FakeFile{"PATH C:\\\r\nDumpo\r\n", false};
+    c.arrange(pc.dos);
+    pc.dos.pressDown(6);
+    pc.dos.pressEnter();
+    pc.dos.pressDown();
+    pc.dos.pressEnter();
+    run(pc);
+    EXPECT_EQ(pc.video.rowText(1, 0).substr(0, c.message.size()), c.message) << c.what;
+  }
+}
+
 TEST_F(FlowTest, RemovalFromMemory) {
   struct Case {
     const char* what;
