@@ -157,6 +157,9 @@ inline constexpr uint16_t kBlockEnd = kBlock + 82;
 // Job bookkeeping that the Parts name but do not place.
 inline constexpr ByteField cursorWasRead{0x00A0};  // capture reached step 8
 
+// Rendering: the text colour map of the current text print.
+inline constexpr Area textColorMap{0x00E0, 16};
+
 // ---- behind the block: tables and per-job state ------------------------
 // CGA palette table, 8 rows x 4 bytes; column 0 rewritten every job.
 inline constexpr Area cgaPaletteTable{0x0100, 32};

@@ -1,0 +1,77 @@
+// Colour text screens and graphics screens printed as characters.
+#include "driver/printer/commands.h"
+#include "driver/render/text_print.h"
+#include "driver/screen/geometry.h"
+
+namespace dumpo {
+
+namespace {
+
+uint8_t textColour(const DriverContext& ctx, uint8_t number) {
+  return ctx.data.byteAt(dv::textColorMap, uint16_t(number & 0x0F));
+}
+
+bool greyFamily(uint8_t colour) { return (colour & 0x07) == 0x07; }
+
+// Visible characters in their colour (grey and white on paper print as
+// black and dark grey); the background shaded where it differs in
+// lightness from what `background` prints as paper.
+void layColourRow(const DriverContext& ctx, uint8_t n) {
+  uint8_t background = ctx.get(dv::background);
+  for (uint8_t j = 0; j < n; ++j) {
+    uint8_t ch = rowCharacter(ctx, j);
+    uint8_t a = rowAttribute(ctx, j);
+    uint8_t fg = textColour(ctx, a & 0x0F);
+    uint8_t bg = textColour(ctx, uint8_t((a & 0x70) >> 4));
+    if (fg != bg) setEntry(ctx, Layer::Foreground, j, ch, greyFamily(fg) ? uint8_t(fg & 0x08) : fg);
+    uint8_t light = greyFamily(bg) ? 1 : 0;
+    if (light != background) setEntry(ctx, Layer::Background, j, kShadeCharacter, bg);
+  }
+}
+
+template <typename LayRow>
+void printRows(const DriverContext& ctx, uint8_t rowLength, LayRow layRow) {
+  uint8_t rows = ctx.get(dv::rows);
+  for (uint8_t r = 0; r < rows; ++r) {
+    clearLayers(ctx);
+    readTextRow(ctx, r, rowLength);
+    layRow(rowLength);
+    printRowInPasses(ctx, rowLength);
+    if (ctx.get(dv::jobStatus) != 0) break;
+  }
+}
+
+}  // namespace
+
+void buildTextColourMap(const DriverContext& ctx) {
+  auto palette = readEgaPalette(ctx);
+  bool sixtyFour = sixtyFourColourMode(ctx);
+  for (uint8_t i = 0; i < 16; ++i) {
+    uint8_t colour = palette ? egaColorNumber((*palette)[i], sixtyFour, ColourForm::Sixteen) : i;
+    ctx.data.setByteAt(dv::textColorMap, i, uint8_t(colour & 0x0F));
+  }
+}
+
+void printColorText(const DriverContext& ctx, uint8_t rowLength) {
+  beginPrint(ctx);
+  bool doubleWidth = rowLength == kRowLength40;
+  if (doubleWidth) doubleWidthOn(ctx);
+  buildTextColourMap(ctx);
+  printRows(ctx, rowLength, [&](uint8_t n) { layColourRow(ctx, n); });
+  if (doubleWidth) doubleWidthOff(ctx);
+  endPrint(ctx);
+}
+
+void printGraphicScreenText(const DriverContext& ctx, uint8_t rowLength) {
+  beginPrint(ctx);
+  bool doubleWidth = rowLength == kRowLength40;
+  if (doubleWidth) doubleWidthOn(ctx);
+  // Only the characters the BIOS recognises, all black.
+  printRows(ctx, rowLength, [&](uint8_t n) {
+    for (uint8_t j = 0; j < n; ++j) setEntry(ctx, Layer::Foreground, j, rowCharacter(ctx, j), 0);
+  });
+  if (doubleWidth) doubleWidthOff(ctx);
+  endPrint(ctx);
+}
+
+}  // namespace dumpo
