@@ -91,6 +91,36 @@ TEST_F(DosPrograms, AProgramSeesItsCommandTailAndPrefixAsDosBuildsThem) {
   EXPECT_TRUE(parentIsShell);
 }
 
+// A count byte beyond what the prefix holds must not let the tail run
+// into the program behind the prefix; a given environment is copied.
+TEST_F(DosPrograms, AnOverlongTailIsCutAndAGivenEnvironmentIsCopied) {
+  struct Seen {
+    uint8_t count = 0;
+    uint8_t end = 0;
+    uint8_t behindPrefix = 0;
+    std::string firstString;
+  } seen;
+  addProgram("CHILD.COM", [&](Machine& mm, Regs& r) {
+    seen.count = mm.read8(r.ds, 0x80);
+    seen.end = mm.read8(r.ds, uint16_t(0x81 + seen.count));
+    seen.behindPrefix = mm.read8(r.ds, 0x100);
+    seen.firstString = asciiz(mm.read16(r.ds, 0x2C), 0);
+  });
+  addProgram("PARENT.COM", [&](Machine& mm, Regs& r) {
+    uint16_t env = uint16_t(r.ds + 0x3C);  // inside its own block, behind the tail
+    putz(env, 0, "ONLY=THIS");
+    mm.write8(env, 10, 0);
+    Regs e = execFrom(r.ds, "CHILD.COM", std::string(127, 'x'), 0, env);
+    EXPECT_FALSE(e.carry());
+  }, 0x40);
+  boot();
+  dos->runCommandLine("PARENT");
+  EXPECT_EQ(seen.count, 126);
+  EXPECT_EQ(seen.end, 0x0D);
+  EXPECT_EQ(seen.behindPrefix, 0);
+  EXPECT_EQ(seen.firstString, "ONLY=THIS");
+}
+
 TEST_F(DosPrograms, ExitCodesReachTheParentAndTheCommandLine) {
   addProgram("CODE7.COM", [&](Machine&, Regs&) { exitWith(7); });
   addProgram("RETURNS.COM", [](Machine&, Regs&) {});
