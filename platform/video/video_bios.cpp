@@ -14,6 +14,10 @@ constexpr uint16_t kEquipment = 0x10, kMode = 0x49, kColumns = 0x4A, kPageSize =
 
 constexpr uint16_t kBlankCell = 0x0720;
 
+// Vector 1Dh points to the CRT parameters in the system ROM, where a PC
+// BIOS keeps them; nothing here reads them.
+constexpr FarPtr kVideoParameterTable{0xF0A4, 0xF000};
+
 }  // namespace
 
 VideoBios::VideoBios(Machine& machine, VideoHardware& hw, bool egaSaveArea)
@@ -22,6 +26,7 @@ VideoBios::VideoBios(Machine& machine, VideoHardware& hw, bool egaSaveArea)
 void VideoBios::powerOn() {
   FarPtr entry = m_.registerRomRoutine([this](Regs& r) { handle(r); });
   m_.setVector(0x10, entry);
+  m_.setVector(0x1D, kVideoParameterTable);
   m_.setVector(0x1F, FarPtr{});
   if (hw_.ega) installEgaTables();
   // The power-on display is the one the equipment word names.
@@ -76,7 +81,8 @@ void VideoBios::handle(Regs& r) {
     case 0x0D: r.setAl(readPixel(r.bh(), r.cx, r.dx)); break;
     case 0x0E: teletype(r.al(), r.bl()); break;
     case 0x0F:
-      r.setAl(bda8(kMode));
+      // The EGA BIOS adds the keep-memory flag of the last mode set.
+      r.setAl(uint8_t(bda8(kMode) | (hw_.ega ? bda8(kEgaInfo) & 0x80 : 0)));
       r.setAh(uint8_t(bda16(kColumns)));
       r.setBh(bda8(kActivePage));
       break;

@@ -85,9 +85,11 @@ void VideoHardware::updateUpperWindow() {
 
 uint8_t VideoHardware::monoStatus() {
   if (!hercules()) return 0xF0;  // MDA and EGA: bit 7 never changes
+  // Bits 4-6 identify the card: 000 Hercules, 001 Hercules-Plus.
+  uint8_t id = mono == MonoCard::HgcPlus ? 0x10 : 0x00;
   VirtualTime display = (herculesMode & 0x02) ? kHerculesGraphicsDisplay : kHerculesTextDisplay;
   VirtualTime phase = machine_.now() % (kHerculesRetrace + display);
-  return phase >= kHerculesRetrace ? 0xF0 : 0x70;
+  return uint8_t(id | (phase >= kHerculesRetrace ? 0x80 : 0x00));
 }
 
 uint8_t VideoHardware::colorStatus() {
