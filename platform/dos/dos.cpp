@@ -3,6 +3,7 @@
 // hook program.
 #include "platform/dos/dos.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/dos/kernel.h"

@@ -22,17 +22,18 @@ constexpr size_t kStdinLineChars = 127;
 
 bool isStandardHandle(uint16_t handle) { return handle < kFirstFileHandle; }
 
-}  // namespace
-
-void Kernel::closeFilesOf(uint16_t owner) {
-  std::erase_if(files, [&](const auto& entry) { return entry.second.owner == owner; });
-}
-
-static uint16_t freeHandle(const std::map<uint16_t, OpenFile>& files) {
+// The lowest handle not in use, or 0 when the table is full.
+uint16_t freeHandle(const std::map<uint16_t, OpenFile>& files) {
   if (files.size() >= kMaxOpenFiles) return 0;
   uint16_t handle = kFirstFileHandle;
   while (files.count(handle)) ++handle;
   return handle;
+}
+
+}  // namespace
+
+void Kernel::closeFilesOf(uint16_t owner) {
+  std::erase_if(files, [&](const auto& entry) { return entry.second.owner == owner; });
 }
 
 void Kernel::createFile(Regs& r) {
