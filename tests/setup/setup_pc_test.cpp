@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -28,6 +30,7 @@ const std::string kEndingTail =
 class SetupOnPc : public ::testing::Test {
  protected:
   fs::path drive;
+  std::function<void(pc::Pc&)> afterPowerOn;
 
   void SetUp() override {
     drive = fs::temp_directory_path() / "dumpo-setup-pc-test" /
@@ -59,14 +62,17 @@ class SetupOnPc : public ::testing::Test {
   // Runs the command lines one after another with the keys queued; the run
   // stops where the PC waits for a key that was not given. Returns the
   // screen shown then.
-  std::vector<std::string> run(const std::vector<std::string>& lines, const std::vector<std::string>& keys) {
+  std::vector<std::string> run(const std::vector<std::string>& lines, const std::vector<std::string>& keys,
+                               const std::function<void(pc::Pc&)>& prepare = nullptr) {
     pc::PcConfig config;
     config.video.adapters = {pc::AdapterKind::Cga};
     config.driveRoot = drive;
     pc::Pc machine(config);
     machine.dos().registerProgram(installProgram());
+    if (prepare) prepare(machine);
     machine.powerOn();
     machine.machine().setHostHooks(pc::HostHooks{[] { throw pc::SessionEnded{}; }, nullptr, nullptr});
+    if (afterPowerOn) afterPowerOn(machine);
     for (const std::string& k : keys) machine.keyboard().pressKey({k});
     try {
       for (const std::string& line : lines) machine.dos().runCommandLine(line);
@@ -171,6 +177,47 @@ TEST_F(SetupOnPc, AReadOnlyCommandComIsNotPresent) {
   makeReadOnly("COMMAND.COM");
   std::vector<std::string> screen = run({"DUMINS"}, keysFor({{"down", 6}, {"enter", 3}}));
   EXPECT_TRUE(shows(screen, "COMMAND.COM ist nicht auf dem aktiven Laufwerk vorhanden!"));
+}
+
+// The tail INSTALL hands to "\COMMAND.COM", seen on its way through
+// interrupt 21h, and the command line the driver then gets from it.
+TEST_F(SetupOnPc, TheRemovalFromMemoryReachesTheDriverThroughTheInterpreter) {
+  givenFile("DUMINS.BAT", kDuminsHead);
+  std::vector<std::string> programs;  // of every program start, in order
+  std::vector<std::string> tails;     // their tails
+  std::string driverTail;
+  auto readTail = [](pc::Machine& m, uint16_t seg, uint16_t off) {
+    std::string t;
+    uint8_t count = m.read8(seg, off);
+    for (int i = 0; i <= count + 1; ++i) t.push_back(char(m.read8(seg, uint16_t(off + i))));
+    return t;
+  };
+  auto fakeDriver = [&](pc::Machine& m, pc::Regs& r) { driverTail = readTail(m, r.ds, 0x80); };
+  afterPowerOn = [&](pc::Pc& machine) {
+    pc::Machine& m = machine.machine();
+    pc::FarPtr dos = m.vector(0x21);
+    pc::FarPtr spy = m.registerRomRoutine([&m, dos, &tails, &programs, readTail](pc::Regs& r) {
+      if (r.ah() == 0x4B) {
+        std::string name;
+        for (uint16_t i = r.dx; m.read8(r.ds, i) != 0; ++i) name.push_back(char(m.read8(r.ds, i)));
+        programs.push_back(name);
+        pc::FarPtr tail = m.readFar(r.es, uint16_t(r.bx + 2));
+        tails.push_back(readTail(m, tail.segment, tail.offset));
+      }
+      m.callInterruptRoutine(dos, r);
+    });
+    m.setVector(0x21, spy);
+  };
+  run({"DUMINS"}, keysFor({{"down", 6}, {"enter", 3}, {"space", 1}, {"up", 6}, {"enter", 1}}),
+      [&](pc::Pc& machine) {
+        machine.dos().registerProgram(pc::ProgramInfo{"DUMPO24H.EXE", 0x10, fakeDriver, "MZ"});
+      });
+  // The host starts DUMINS, the interpreter INSTALL; INSTALL is the one
+  // that names the interpreter by its root path.
+  auto install = std::find(programs.begin(), programs.end(), "\\COMMAND.COM");
+  ASSERT_NE(install, programs.end());
+  EXPECT_EQ(tails[std::size_t(install - programs.begin())], "\x13/C DUMPO24H  REMOVE\r");
+  EXPECT_EQ(driverTail, "\x08  REMOVE\r");
 }
 
 TEST_F(SetupOnPc, DuminsTails) {
