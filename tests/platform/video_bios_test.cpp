@@ -66,6 +66,14 @@ TEST(VideoBiosSetMode, ClearsTheScreenUnlessBit7IsSet) {
   EXPECT_EQ(pc.m.read16(0xB8000), 0x0720);
   pc.int10(0x0004);
   EXPECT_EQ(pc.m.read8(0xB8000), 0);
+
+  // The EGA BIOS remembers the flag and reports it with the mode.
+  VideoPc ega({K::EgaColor});
+  ega.int10(0x008E);
+  EXPECT_EQ(ega.int10(0x0F00).al(), 0x8E);
+  EXPECT_EQ(ega.bda(0x49), 0x0E);
+  ega.int10(0x000E);
+  EXPECT_EQ(ega.int10(0x0F00).al(), 0x0E);
 }
 
 TEST(VideoBiosSetMode, ModesAnAdapterLacksChangeNothing) {
