@@ -109,6 +109,19 @@ TEST(InstallCommandLine, LineIsUpperCasedInPlaceWithABlankBehindIt) {
   EXPECT_EQ(tail, "CGA LPT1 \x81 ");
 }
 
+TEST(InstallCommandLine, ACountBeyondThePrefixIsCutSoTheBlankStaysInIt) {
+  // 126 characters fill the prefix up to FFh; a 127th would put the
+  // blank on the first byte of the resident code.
+  std::string line = "CGA LPT1";
+  line.resize(126, ' ');
+  line += 'X';
+  InstallFixture f;
+  testing::ProgramEnded end = f.run(kProfile24H, kPsp, line);
+  EXPECT_TRUE(end.resident) << f.err();
+  EXPECT_EQ(f.m.read8(kPsp, 0xFF), ' ');
+  EXPECT_EQ(f.m.read8(kPsp, 0x100), 0) << "busy, cleared at the end of the start-up";
+}
+
 TEST(InstallCommandLine, ProductionNoteEndsTheProgramWhereTheParserReachesIt) {
   InstallFixture f;
   testing::ProgramEnded end = f.run(kProfile24H, kPsp, "LPT2 (P) LPT1 nonsense");
