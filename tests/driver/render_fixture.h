@@ -139,11 +139,13 @@ struct RenderFixture : testing::DriverFixture {
     begin.bytes({0x1B, 0x52, 0x00, 0x1B, 0x74, 0x01, 0x1B, 0x36});
     return body(begin.v);
   }
-  // The same for a graphic print.
-  Bytes graphicBody() const {
-    Stream begin;
-    begin.bytes({0x1B, 0x40, 0x12, 0x1B, 0x4A, 0x18, 0x0D}).colour(0);
-    return body(begin.v);
+  // A graphic print's stream behind beginPrint, endPrint included.
+  Bytes afterGraphicBegin() const {
+    const Bytes begin{0x1B, 0x40, 0x12, 0x1B, 0x4A, 0x18, 0x0D, 0x1B, 0x72, 0x00};
+    const Bytes& all = printer.bytes;
+    bool framed = all.size() >= begin.size() && std::equal(begin.begin(), begin.end(), all.begin());
+    EXPECT_TRUE(framed) << "beginPrint bytes";
+    return framed ? Bytes(all.begin() + long(begin.size()), all.end()) : Bytes{};
   }
 
  private:
