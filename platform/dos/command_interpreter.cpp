@@ -249,7 +249,39 @@ class CommandInterpreter {
       write("C:\\" + dos_.currentDirectory() + "\r\n");
       return;
     }
-    if (!dos_.changeDirectory(target).ok()) write(kBadDirectory);
+    std::optional<std::string> path = withoutDotDirectories(target);
+    if (!path || !dos_.changeDirectory(*path).ok()) write(kBadDirectory);
+  }
+
+  // DOS itself takes no "." or ".." in names; the interpreter turns them
+  // into a path from the root, and none may climb above the root.
+  std::optional<std::string> withoutDotDirectories(std::string_view target) {
+    if (target.find('.') == std::string_view::npos) return std::string(target);
+    if (target.size() >= 2 && target[1] == ':') target.remove_prefix(2);
+    std::vector<std::string> parts;
+    if (target.empty() || target.front() != '\\') {
+      std::string current = dos_.currentDirectory();
+      for (size_t start = 0; start < current.size();) {
+        size_t end = std::min(current.find('\\', start), current.size());
+        parts.push_back(current.substr(start, end - start));
+        start = end + 1;
+      }
+    }
+    size_t start = 0;
+    while (start <= target.size()) {
+      size_t end = std::min(target.find('\\', start), target.size());
+      std::string_view part = target.substr(start, end - start);
+      if (part == "..") {
+        if (parts.empty()) return std::nullopt;
+        parts.pop_back();
+      } else if (!part.empty() && part != ".") {
+        parts.emplace_back(part);
+      }
+      start = end + 1;
+    }
+    std::string path;
+    for (const std::string& part : parts) path += "\\" + part;
+    return path.empty() ? "\\" : path;
   }
 
   // A program from its name: the extension given, or .COM, .EXE and .BAT
