@@ -192,6 +192,27 @@ TEST_F(DosPrograms, LoadErrorsReturnDosCodesAndLeaveMemoryAsItWas) {
   }
 }
 
+TEST_F(DosPrograms, AnOverlayLoadCopiesTheFileToTheGivenSegment) {
+  addProgram("OVL.EXE", [](Machine&, Regs&) { ADD_FAILURE() << "an overlay does not run"; });
+  std::string loaded;
+  addProgram("HOST.COM", [&](Machine& mm, Regs& r) {
+    uint16_t target = uint16_t(r.ds + 0x38);
+    mm.write16(r.ds, 0x280, target);  // load segment
+    mm.write16(r.ds, 0x282, 0);       // relocation factor
+    putz(r.ds, 0x200, "OVL.EXE");
+    Regs e;
+    e.ax = 0x4B03;
+    e.ds = e.es = r.ds;
+    e.dx = 0x200;
+    e.bx = 0x280;
+    EXPECT_FALSE(int21(e).carry());
+    loaded = get(target, 0, 16);
+  });
+  boot();
+  dos->runCommandLine("HOST");
+  EXPECT_EQ(loaded, "program OVL.EXE" + std::string(1, '\0'));
+}
+
 // A resident program keeps a routine in the part it keeps; one beyond it
 // goes with the memory given back.
 class DosResident : public DosPrograms {
