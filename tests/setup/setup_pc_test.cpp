@@ -15,6 +15,7 @@
 
 #include "platform/pc.h"
 #include "setup/program.h"
+#include "setup/textaus.h"
 
 namespace setup {
 namespace {
@@ -268,6 +269,36 @@ TEST_F(SetupOnPc, TheBatchFilesChangeToTheDirectoryInstallRanIn) {
     EXPECT_EQ(fileOf(c.folder + "DUMINS.BAT"),
               kDuminsHead + c.cd + "\r\nDUMPO24H CGA LPT1\r\nPAUSE\r\nGOTO WEITER\r\n\x1A")
         << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace setup
+
+namespace setup {
+namespace {
+
+// newLine on the last row, through the PC's own video BIOS: the page
+// scrolls up one row and the cursor stands at column 0 of row 24.
+TEST(TextausOnPc, NewLineOnTheLastRowScrollsThePage) {
+  for (pc::AdapterKind adapter : {pc::AdapterKind::Cga, pc::AdapterKind::Mda}) {
+    pc::PcConfig config;
+    config.video.adapters = {adapter};
+    config.driveRoot = fs::temp_directory_path() / "dumpo-setup-textaus-test";
+    fs::create_directories(config.driveRoot);
+    pc::Pc machine(config);
+    machine.powerOn();
+    Textaus t(machine.machine(), 0x2000);
+    t.initScreen();
+    t.writeAt("unten", 3, 24, 0x0F);
+    t.newLine();
+    t.readCursor();
+    EXPECT_EQ(t.screen().lastCursorColumn, 0);
+    EXPECT_EQ(t.screen().lastCursorRow, 24);
+    std::vector<std::string> lines = machine.video().screenLines();
+    EXPECT_EQ(lines[23], "   unten");
+    EXPECT_EQ(lines[24], "");
+    fs::remove_all(config.driveRoot);
   }
 }
 
