@@ -6,6 +6,9 @@ namespace setup {
 
 namespace {
 
+// The form-feed lines share one slot, set from both of their flags.
+constexpr OptionWord kSharedSlot = kOptionWordCount;
+
 // How each preset line maps its flag to the value shown and the option
 // slot: `secondWhenSet` tells which value text stands for a set flag.
 struct PresetRule {
@@ -20,8 +23,8 @@ constexpr PresetRule kPresetRules[kPresetLines] = {
     {&SetupChoices::draftFont, &SetupChoices::fontOption, false, kWordLq},
     {&SetupChoices::colourOn, &SetupChoices::colourOption, false, kWordBw},
     {&SetupChoices::backgroundOn, &SetupChoices::backgroundOption, true, kWordBg},
-    {&SetupChoices::textFormFeed, nullptr, false, kWordTextMode},
-    {&SetupChoices::graphicFormFeed, nullptr, false, kWordTextMode},
+    {&SetupChoices::textFormFeed, nullptr, false, kSharedSlot},
+    {&SetupChoices::graphicFormFeed, nullptr, false, kSharedSlot},
     {&SetupChoices::graftablOn, &SetupChoices::graftablOption, true, kWordGraftabl},
 };
 
