@@ -45,6 +45,8 @@ class SetupOnPc : public ::testing::Test {
       fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
     }
     fs::remove_all(drive);
+    std::error_code notEmpty;
+    fs::remove(drive.parent_path(), notEmpty);
   }
 
   void givenFile(const std::string& name, const std::string& bytes) {
