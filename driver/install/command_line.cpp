@@ -1,5 +1,6 @@
 #include "driver/install/command_line.h"
 
+#include <iterator>
 #include <string>
 
 #include "driver/install/adapters.h"
@@ -21,12 +22,10 @@ void setPort(InstallContext& ic, uint8_t port) {
   if (before != 0) fail(ic.dos, Error::SecondPort);
 }
 
-void setByte(InstallContext& ic, ByteField f, uint8_t v) { ic.ctx.set(f, v); }
-
 void optionBios(InstallContext& ic) {
-  setByte(ic, dv::useTimer, 0);
-  setByte(ic, dv::directScreen, 0);
-  setByte(ic, dv::savedKeyboard, 0);
+  ic.ctx.set(dv::useTimer, 0);
+  ic.ctx.set(dv::directScreen, 0);
+  ic.ctx.set(dv::savedKeyboard, 0);
 }
 
 [[noreturn]] void productionNote(InstallContext& ic) {
@@ -34,34 +33,45 @@ void optionBios(InstallContext& ic) {
   ic.dos.exit(0);
 }
 
-// The action of keyword i of kKeywords.
-void act(InstallContext& ic, size_t keyword) {
-  switch (keyword) {
-    case 0: return optionMda(ic);
-    case 1: return optionHgc(ic);
-    case 2: return optionHgcPlus(ic);
-    case 3: return optionCga(ic);
-    case 4: return optionEga(ic);
-    case 5: case 6: case 7: case 8: case 9: return setPort(ic, uint8_t(keyword - 4));
-    case 10: return setByte(ic, dv::printMode, 1);
-    case 11: return setByte(ic, dv::typeface, 0);
-    case 12: return setByte(ic, dv::typeface, 2);
-    case 13: return setByte(ic, dv::printMode, 0);
-    case 14: return setByte(ic, dv::colorPrint, 0);
-    case 15: return setByte(ic, dv::colorPrint, 1);
-    case 16: return setByte(ic, dv::background, 1);
-    case 17: case 18: case 19: case 20: return setByte(ic, dv::formFeed, uint8_t(keyword - 17));
-    case 21: return optionBios(ic);
-    case 22: return setByte(ic, dv::directScreen, 1);
-    case 23: return setByte(ic, dv::savedKeyboard, 1);
-    case 24: return setByte(ic, dv::useTimer, 1);
-    case 25: ic.flags.graftabl = true; return;
-    case 26: ic.flags.remove = true; return;
-    case 27: ic.flags.overlay = true; return;
-    case 28: ic.flags.ask = true; return;
-    case 29: productionNote(ic);
-  }
-}
+struct Keyword {
+  std::string_view text;
+  void (*action)(InstallContext&);
+};
+
+// The keywords in the order they are tried, each with its action.
+constexpr Keyword kKeywords[] = {
+    {"MDA", optionMda},
+    {"HGC", optionHgc},
+    {"HGC+", optionHgcPlus},
+    {"CGA", optionCga},
+    {"EGA", optionEga},
+    {"LPT1", [](InstallContext& ic) { setPort(ic, 1); }},
+    {"LPT2", [](InstallContext& ic) { setPort(ic, 2); }},
+    {"LPT3", [](InstallContext& ic) { setPort(ic, 3); }},
+    {"COM1", [](InstallContext& ic) { setPort(ic, 4); }},
+    {"COM2", [](InstallContext& ic) { setPort(ic, 5); }},
+    {"TEXT", [](InstallContext& ic) { ic.ctx.set(dv::printMode, 1); }},
+    {"DRAFT", [](InstallContext& ic) { ic.ctx.set(dv::typeface, 0); }},
+    {"LQ", [](InstallContext& ic) { ic.ctx.set(dv::typeface, 2); }},
+    {"GRAPHIC", [](InstallContext& ic) { ic.ctx.set(dv::printMode, 0); }},
+    {"BW", [](InstallContext& ic) { ic.ctx.set(dv::colorPrint, 0); }},
+    {"COLOR", [](InstallContext& ic) { ic.ctx.set(dv::colorPrint, 1); }},
+    {"BG", [](InstallContext& ic) { ic.ctx.set(dv::background, 1); }},
+    {"NOFF", [](InstallContext& ic) { ic.ctx.set(dv::formFeed, 0); }},
+    {"TEXTFF", [](InstallContext& ic) { ic.ctx.set(dv::formFeed, 1); }},
+    {"GRAPHICFF", [](InstallContext& ic) { ic.ctx.set(dv::formFeed, 2); }},
+    {"FF", [](InstallContext& ic) { ic.ctx.set(dv::formFeed, 3); }},
+    {"BIOS", optionBios},
+    {"SCREEN", [](InstallContext& ic) { ic.ctx.set(dv::directScreen, 1); }},
+    {"KEYBOARD", [](InstallContext& ic) { ic.ctx.set(dv::savedKeyboard, 1); }},
+    {"TIMER", [](InstallContext& ic) { ic.ctx.set(dv::useTimer, 1); }},
+    {"GRAFTABL", [](InstallContext& ic) { ic.flags.graftabl = true; }},
+    {"REMOVE", [](InstallContext& ic) { ic.flags.remove = true; }},
+    {"OVERLAY", [](InstallContext& ic) { ic.flags.overlay = true; }},
+    {"ASK", [](InstallContext& ic) { ic.flags.ask = true; }},
+    {"(P)", productionNote},
+};
+static_assert(std::size(kKeywords) == 30);
 
 // Upper-cases the command line in place and puts a blank behind its
 // last character; returns the text with that blank.
@@ -81,15 +91,12 @@ std::string prepareCommandLine(pc::Machine& m, uint16_t psp) {
 }
 
 // The keyword standing at `at`, followed by a blank.
-int matchKeyword(const std::string& text, size_t at) {
-  for (size_t k = 0; k < std::size(kKeywords); ++k) {
-    std::string_view word = kKeywords[k];
-    if (text.compare(at, word.size(), word) == 0 && at + word.size() < text.size() &&
-        text[at + word.size()] == ' ') {
-      return int(k);
-    }
+const Keyword* matchKeyword(const std::string& text, size_t at) {
+  for (const Keyword& k : kKeywords) {
+    size_t next = at + k.text.size();
+    if (next < text.size() && text.compare(at, k.text.size(), k.text) == 0 && text[next] == ' ') return &k;
   }
-  return -1;
+  return nullptr;
 }
 
 }  // namespace
@@ -105,10 +112,10 @@ void parseCommandLine(InstallContext& ic) {
       ++at;
       if (text[at] == ' ') fail(ic.dos, Error::EmptyOption);
     }
-    int keyword = matchKeyword(text, at);
-    if (keyword < 0) fail(ic.dos, Error::InvalidOption);
-    act(ic, size_t(keyword));
-    at += kKeywords[size_t(keyword)].size();
+    const Keyword* keyword = matchKeyword(text, at);
+    if (keyword == nullptr) fail(ic.dos, Error::InvalidOption);
+    keyword->action(ic);
+    at += keyword->text.size();
   }
 }
 

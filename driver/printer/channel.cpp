@@ -2,6 +2,8 @@
 // of one of the senders behind ResidentVars) and the string sender.
 #include "driver/printer/channel.h"
 
+#include <iterator>
+
 namespace dumpo {
 
 namespace {

@@ -1,4 +1,6 @@
 // What frames every print: beginPrint and endPrint.
+#include <iterator>
+
 #include "driver/core/keyboard.h"
 #include "driver/core/tones.h"
 #include "driver/printer/channel.h"
