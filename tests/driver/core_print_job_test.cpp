@@ -257,3 +257,30 @@ TEST(CoreJob, UnprintableModeGivesTheLowToneNoMenuAndFailure) {
 
 }  // namespace
 }  // namespace dumpo
+
+namespace dumpo {
+namespace {
+
+TEST(CoreJob, GraphicPrintOfATextScreenIsNotPossibleAndSendsNothing) {
+  using Tone = testing::FakeSpeaker::Tone;
+  for (const BuildProfile* p : {&kProfile24H, &kProfile24L, &kProfile9}) {
+    JobFixture f(*p);
+    f.video.mode = 3;
+    f.video.cursorColumn = 5;
+    f.video.cursorRow = 7;
+    f.ctx.set(dv::port, 1);
+    f.ctx.set(dv::printMode, 0);
+    f.ctx.set(dv::sizeChoice, 2);
+    f.keyboard.keys = {{0x0D, 0x1C}};  // Enter closes the menu
+    EXPECT_EQ(runPrintJob(f.ctx), 0xFF) << p->name;
+    EXPECT_EQ(f.ctx.get(dv::sizeChoice), 0) << "reset at every job";
+    EXPECT_TRUE(f.printer.bytes.empty());
+    EXPECT_EQ(f.speaker.tones, (std::vector<Tone>{{3005, 2}, {500, 4}, {3005, 2}, {3005, 2}, {3005, 2}}));
+    ASSERT_FALSE(f.video.cursorSets.empty());
+    EXPECT_EQ(f.video.cursorSets.back().dl(), 5) << "the cursor is put back last";
+    EXPECT_EQ(f.video.cursorSets.back().dh(), 7);
+  }
+}
+
+}  // namespace
+}  // namespace dumpo
