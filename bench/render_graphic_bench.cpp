@@ -1,0 +1,152 @@
+// EGA 640 x 350 in 16 colours printed in colour with background at the
+// largest DUMPO24H size, against a floor measured in the same run:
+// reading every pixel once from the four planes kept in flat memory and
+// writing as many bytes into a buffer as the print sends.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "driver/core/image.h"
+#include "driver/render/render.h"
+#include "driver/screen/access.h"
+#include "driver/screen/geometry.h"
+#include "platform/machine.h"
+#include "platform/video/video_system.h"
+
+namespace {
+
+constexpr uint16_t kWidth = 640;
+constexpr uint16_t kHeight = 350;
+constexpr uint8_t kMode = 0x10;
+constexpr uint8_t kLargestSize = 2;  // 20,3 x 27,1 cm
+
+uint8_t picture(uint16_t x, uint16_t y) { return uint8_t(((x / 40) + (y / 25) * 3 + ((x ^ y) & 1)) & 0x0F); }
+
+// EGA on a 64-colour display, a driver image, a printer on interrupt 17h
+// that keeps its bytes in memory, a keyboard with no key waiting.
+struct BenchPc {
+  BenchPc() : ctx(dumpo::loadDriverImage(m, dumpo::kProfile24H, 0x1000)) {
+    video = std::make_unique<pc::VideoSystem>(m, pc::VideoConfig{{pc::AdapterKind::Ega64}, 256, false});
+    m.write16(0x0410, video->equipmentDisplayBits());
+    video->powerOn();
+    pc::Regs r;
+    r.ax = kMode;
+    m.intr(0x10, r);
+    m.setVector(0x17, m.registerRomRoutine([this](pc::Regs& regs) {
+      printed.push_back(regs.al());
+      regs.setAh(0x90);
+    }));
+    m.setVector(0x16, m.registerRomRoutine([](pc::Regs& regs) { regs.setZero(true); }));
+    m.cli();  // no timer handler here: keep hardware interrupts out
+    printed.reserve(1 << 23);
+    using namespace dumpo;
+    ctx.set(dv::port, 1);
+    ctx.set(dv::savedKeyboard, 0);
+    ctx.set(dv::jobFormFeed, 0);
+    ctx.set(dv::egaPresent, 1);
+    ctx.set(dv::egaColor, 1);
+    ctx.set(dv::ega64Colors, 1);
+    ctx.set(dv::egaActive, 1);
+    ctx.set(dv::mode, kMode);
+    ctx.set(dv::biosMode, kMode);
+    ctx.set(dv::page, 0);
+    ctx.set(dv::printMode, 0);
+    ctx.set(dv::colorPrint, 1);
+    ctx.set(dv::background, 1);
+    deriveGeometry(ctx);
+    for (uint16_t y = 0; y < kHeight; ++y) {
+      for (uint16_t x = 0; x < kWidth; ++x) writePixel(ctx, x, y, picture(x, y));
+    }
+    uint16_t entry = uint16_t(dv::graphicParamTable.offset + 2 * (4 * kMode + kLargestSize));
+    block = ctx.data.wordAt(entry);
+  }
+  void print() {
+    printed.clear();
+    dumpo::printGraphic(ctx, block);
+  }
+  pc::Machine m;
+  std::unique_ptr<pc::VideoSystem> video;
+  dumpo::DriverContext ctx;
+  uint16_t block = 0;
+  std::vector<uint8_t> printed;
+};
+
+void GraphicPrint(benchmark::State& state) {
+  BenchPc pc;
+  for (auto _ : state) {
+    pc.print();
+    benchmark::DoNotOptimize(pc.printed.data());
+  }
+  state.counters["bytes"] = double(pc.printed.size());
+}
+BENCHMARK(GraphicPrint)->Unit(benchmark::kMillisecond);
+
+void Floor(benchmark::State& state) {
+  BenchPc pc;
+  pc.print();
+  const size_t bytes = pc.printed.size();
+  // The four planes as flat memory: 80 bytes a line.
+  std::array<std::vector<uint8_t>, 4> planes;
+  for (auto& p : planes) p.assign(80 * kHeight, 0);
+  for (uint16_t y = 0; y < kHeight; ++y) {
+    for (uint16_t x = 0; x < kWidth; ++x) {
+      uint8_t v = picture(x, y);
+      for (int p = 0; p < 4; ++p) {
+        if (v & (1 << p)) planes[p][y * 80 + x / 8] |= uint8_t(0x80 >> (x & 7));
+      }
+    }
+  }
+  std::vector<uint8_t> out(bytes);
+  for (auto _ : state) {
+    uint32_t acc = 0;
+    for (uint32_t y = 0; y < kHeight; ++y) {
+      for (uint32_t x = 0; x < kWidth; ++x) {
+        uint32_t at = y * 80 + x / 8;
+        uint32_t bit = 7 - (x & 7);
+        uint32_t v = 0;
+        for (int p = 3; p >= 0; --p) v = v * 2 + ((planes[p][at] >> bit) & 1);
+        acc += v;
+      }
+    }
+    for (size_t i = 0; i < bytes; ++i) out[i] = uint8_t(acc + i);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(Floor)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+    }
+  }
+  void printRatio() const {
+    auto floor = times_.find("Floor");
+    auto print = times_.find("GraphicPrint");
+    if (floor == times_.end() || print == times_.end() || floor->second <= 0) return;
+    std::printf("\nGraphic print: %.1f times the floor (%.2f ms against %.2f ms; target at most 5)\n",
+                print->second / floor->second, print->second, floor->second);
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.printRatio();
+  benchmark::Shutdown();
+  return 0;
+}

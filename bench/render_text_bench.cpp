@@ -1,0 +1,123 @@
+// A full 80 x 25 colour text screen printed with background shading
+// through the simulated video BIOS, against a floor measured in the same
+// run: reading the 2000 cells straight from video memory and writing as
+// many bytes into a buffer as the print sends.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "driver/core/image.h"
+#include "driver/render/render.h"
+#include "driver/screen/geometry.h"
+#include "platform/machine.h"
+#include "platform/video/video_system.h"
+
+namespace {
+
+constexpr uint32_t kTextMemory = 0xB8000;
+constexpr int kCells = 80 * 25;
+
+// Adapters and video BIOS, a driver image, a printer on interrupt 17h
+// that keeps its bytes in memory, a keyboard with no key waiting.
+struct BenchPc {
+  BenchPc() : ctx(dumpo::loadDriverImage(m, dumpo::kProfile24H, 0x1000)) {
+    video = std::make_unique<pc::VideoSystem>(m, pc::VideoConfig{{pc::AdapterKind::Cga}, 256, false});
+    m.write16(0x0410, video->equipmentDisplayBits());
+    video->powerOn();
+    pc::Regs r;
+    r.ax = 0x0003;
+    m.intr(0x10, r);
+    m.setVector(0x17, m.registerRomRoutine([this](pc::Regs& regs) {
+      printed.push_back(regs.al());
+      regs.setAh(0x90);
+    }));
+    m.setVector(0x16, m.registerRomRoutine([](pc::Regs& regs) { regs.setZero(true); }));
+    m.cli();  // no timer handler here: keep hardware interrupts out
+    printed.reserve(1 << 20);
+    // A screen of text in all sixteen colours on all eight backgrounds.
+    for (int i = 0; i < kCells; ++i) {
+      m.write8(kTextMemory + 2 * i, uint8_t('A' + i % 26));
+      m.write8(kTextMemory + 2 * i + 1, uint8_t((i * 7) & 0x7F));
+    }
+    using namespace dumpo;
+    ctx.set(dv::port, 1);
+    ctx.set(dv::savedKeyboard, 0);
+    ctx.set(dv::jobFormFeed, 0);
+    ctx.set(dv::mode, 3);
+    ctx.set(dv::page, 0);
+    ctx.set(dv::printMode, 2);
+    ctx.set(dv::colorPrint, 1);
+    ctx.set(dv::background, 1);
+    deriveGeometry(ctx);
+  }
+  pc::Machine m;
+  std::unique_ptr<pc::VideoSystem> video;
+  dumpo::DriverContext ctx;
+  std::vector<uint8_t> printed;
+};
+
+size_t bytesOfOnePrint() {
+  BenchPc pc;
+  dumpo::runTextPrinter(pc.ctx, uint8_t(dumpo::TextPrinter::Color80));
+  return pc.printed.size();
+}
+
+void ColourTextPrint(benchmark::State& state) {
+  BenchPc pc;
+  for (auto _ : state) {
+    pc.printed.clear();
+    dumpo::runTextPrinter(pc.ctx, uint8_t(dumpo::TextPrinter::Color80));
+    benchmark::DoNotOptimize(pc.printed.data());
+  }
+  state.counters["bytes"] = double(pc.printed.size());
+}
+BENCHMARK(ColourTextPrint)->Unit(benchmark::kMicrosecond);
+
+void Floor(benchmark::State& state) {
+  BenchPc pc;
+  const size_t bytes = bytesOfOnePrint();
+  std::vector<uint8_t> out(bytes);
+  for (auto _ : state) {
+    uint8_t acc = 0;
+    for (int i = 0; i < kCells; ++i) acc = uint8_t(acc + pc.m.read8(kTextMemory + 2 * i) + pc.m.read8(kTextMemory + 2 * i + 1));
+    for (size_t i = 0; i < bytes; ++i) out[i] = uint8_t(acc + i);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(Floor)->Unit(benchmark::kMicrosecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+    }
+  }
+  void printRatio() const {
+    auto floor = times_.find("Floor");
+    auto print = times_.find("ColourTextPrint");
+    if (floor == times_.end() || print == times_.end() || floor->second <= 0) return;
+    std::printf("\nColour text print: %.1f times the floor (%.1f us against %.1f us)\n", print->second / floor->second,
+                print->second, floor->second);
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.printRatio();
+  benchmark::Shutdown();
+  return 0;
+}
