@@ -84,6 +84,13 @@ INSTANTIATE_TEST_SUITE_P(
                   f.egaPalette(palette);
                 },
                 {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x3F, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F}},
+        // Without background the 64-colour white (3Fh) takes the background.
+        MapCase{"Ega64ColoursPaper", ColourMapBuilder::Ega16Color, 0x10, 0,
+                [](RenderFixture& f) {
+                  f.ctx.set(dv::ega64Colors, 1);
+                  f.egaPalette(kDefaultPalette);
+                },
+                {0x4F, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x00}},
         // The same palette in the 200-line mode 0Eh gives 16-colour numbers;
         // without background the white entry 15 takes the background.
         MapCase{"Ega16FromPalette", ColourMapBuilder::Ega16Color, 0x0E, 0,
@@ -140,6 +147,33 @@ TEST(ComposeRow, TwentyFourDotColumnAtDotRowTwenty) {
   const uint8_t expected[] = {0x00, 0x00, 0x0C, 0x00, 0x00, 0x0C};
   for (uint16_t i = 0; i < 6; ++i) EXPECT_EQ(bandByte(f, 0, i), expected[i]) << i;
   for (uint16_t i = 0; i < 6; ++i) EXPECT_EQ(bandByte(f, 1, i), 0) << i;
+}
+
+// Grey 52h has the black dot byte F9h; each pattern places its bits.
+TEST(ComposeRow, DotPatternsPlaceTheirBitsOfTheDotByte) {
+  struct Case {
+    int columns, rows;
+    uint8_t firstLeft, firstRight, secondLeft, secondRight;
+  };
+  const Case cases[] = {
+      {1, 1, 0x80, 0x00, 0x80, 0x00}, {1, 2, 0xC0, 0x00, 0x80, 0x00}, {1, 4, 0xF0, 0x00, 0xF0, 0x00},
+      {2, 1, 0x80, 0x80, 0x80, 0x00}, {2, 2, 0xC0, 0xC0, 0x80, 0x40}, {2, 4, 0xA0, 0x50, 0x80, 0x10},
+  };
+  for (const Case& c : cases) {
+    RenderFixture f;
+    f.graphicScreen(0x0E);
+    selectScreenAccess(f.ctx, false);
+    BandLayout layout{1, 2, 2, 1, false};
+    clearBand(f.ctx, layout);
+    ColourMap map{};
+    map.fill(0x52);
+    composeRow(f.ctx, layout, dotPattern(c.columns, c.rows), map, 0, 0);
+    std::string shape = std::to_string(c.columns) + " x " + std::to_string(c.rows);
+    EXPECT_EQ(bandByte(f, 0, 0), c.firstLeft) << shape;
+    EXPECT_EQ(bandByte(f, 0, 1), c.firstRight) << shape;
+    EXPECT_EQ(bandByte(f, 1, 0), c.secondLeft) << shape;
+    EXPECT_EQ(bandByte(f, 1, 1), c.secondRight) << shape;
+  }
 }
 
 // ---- sending a band --------------------------------------------------------
@@ -332,6 +366,34 @@ TEST(Picture, TurnedPictureReadsScreenColumnsFromTheRight) {
   EXPECT_EQ(reads[2], std::make_pair(uint16_t(319), uint16_t(2)));
 }
 
+// The eight band buffers lie in the data segment behind the text buffers;
+// a picture that fills them to their capacity writes nothing behind them.
+TEST(Picture, FullBandsStayInsideTheBuffers) {
+  struct Case {
+    const BuildProfile* profile;
+    uint8_t mode;
+    uint8_t size;
+  };
+  for (const Case& c : {Case{&kProfile24H, 0x10, 0}, Case{&kProfile24L, 4, 3}, Case{&kProfile9, 0x10, 0}}) {
+    RenderFixture f(*c.profile);
+    uint16_t capacity = c.profile->bandBufferBytes;
+    uint16_t end = dv::bandBuffer(8, capacity);
+    EXPECT_GE(dv::bandBuffer(0, capacity), dv::strikeLines.offset + dv::strikeLines.size);
+    EXPECT_LE(uint32_t(end), uint32_t(c.profile->dataParagraphs) * 16);
+    for (uint16_t i = 0; i < 16; ++i) f.ctx.data.setByteAt(uint16_t(end + i), 0xA5);
+    f.settings(1, 1);
+    f.graphicScreen(c.mode);
+    f.screen.pixel = [](uint16_t x, uint16_t y) { return uint8_t((x + y) & 0x0F); };
+    if (c.profile->isNinePin()) {
+      runGraphicRoutine9(f.ctx, routineNumber9(c.mode, c.size));
+    } else {
+      printGraphic(f.ctx, blockOffset(f, c.mode, c.size));
+    }
+    EXPECT_EQ(f.ctx.get(dv::jobStatus), 0);
+    for (uint16_t i = 0; i < 16; ++i) EXPECT_EQ(f.ctx.data.byteAt(uint16_t(end + i)), 0xA5) << c.profile->name;
+  }
+}
+
 // ---- the 9-pin build ------------------------------------------------------------
 
 TEST(NinePin, LowerHalfComposersTakeTheOtherHalfOfTheDotByte) {
@@ -367,6 +429,10 @@ TEST(NinePin, InterleavedBandsPrintTwiceWithTheirFeeds) {
   RenderFixture f(kProfile9);
   f.settings(0, 1);
   f.graphicScreen(0x0E);
+  std::vector<uint16_t> rows;
+  f.screen.onReadPixel = [&](uint16_t x, uint16_t y) {
+    if (x == 0) rows.push_back(y);
+  };
   runGraphicRoutine9(f.ctx, routineNumber9(0x0E, 0));
   auto cmds = parseGraphic(f.afterGraphicBegin());
   std::vector<uint8_t> feeds;
@@ -376,8 +442,11 @@ TEST(NinePin, InterleavedBandsPrintTwiceWithTheirFeeds) {
   // 200 rows, four a band, each band in two half passes.
   ASSERT_EQ(feeds.size(), 100u);
   for (size_t i = 0; i < feeds.size(); ++i) EXPECT_EQ(feeds[i], i % 2 == 0 ? 2 : 22) << i;
-  // Every pixel row is read once in each half pass.
+  // Every pixel row is read once in each half pass, band by band.
   EXPECT_EQ(f.screen.pixelsRead, 2u * 640u * 200u);
+  ASSERT_GE(rows.size(), 12u);
+  const std::vector<uint16_t> firstBands{0, 1, 2, 3, 0, 1, 2, 3, 4, 5, 6, 7};
+  EXPECT_EQ(std::vector<uint16_t>(rows.begin(), rows.begin() + 12), firstBands);
 }
 
 TEST(NinePin, HeaderCountsMarginAndUsedColumnsOneByteEach) {
@@ -457,6 +526,10 @@ TEST_P(EveryPrintTest, StreamIsWellFormed) {
   // Every band advances 24 units; nothing else feeds.
   if (!p.profile->isNinePin()) {
     EXPECT_EQ(feedUnits, 24u * f.ctx.get(dv::bandCount));
+  } else {
+    // Only the 16-colour EGA pictures of 0Eh and 10h print in half passes.
+    bool halfPasses = std::any_of(cmds.begin(), cmds.end(), [](const Cmd& c) { return c.kind == Cmd::Feed && c.value == 2; });
+    EXPECT_EQ(halfPasses, p.mode == 0x0E || p.mode == 0x10);
   }
   EXPECT_EQ(feedUnits % 24, 0u);
 }
