@@ -273,6 +273,7 @@ void Session::deliverKeys(const Command& c) {
       m.sti();
       m.wakeIrqSources();
       m.interruptWindow();
+      m.letPendingInputArrive();
     }
   });
 }

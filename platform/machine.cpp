@@ -175,7 +175,21 @@ void Machine::burn(VirtualTime units) {
   now_ = std::max(now_, target);
 }
 
+bool Machine::letPendingInputArrive() {
+  std::optional<PendingInput> pending = inputDue_ ? inputDue_() : std::nullopt;
+  if (!pending) return false;
+  bool wasEnabled = interruptsEnabled_;
+  interruptsEnabled_ = true;
+  if (pending->due > now_) burn(pending->due - now_);
+  wakeIrqSources();
+  interruptWindow();
+  interruptsEnabled_ = wasEnabled;
+  std::optional<PendingInput> after = inputDue_();
+  return !after || after->delivered != pending->delivered;
+}
+
 void Machine::waitForInput() {
+  if (letPendingInputArrive()) return;
   if (hooks_.timedEventPending && hooks_.timedEventPending()) {
     bool wasEnabled = interruptsEnabled_;
     interruptsEnabled_ = true;

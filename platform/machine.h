@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -184,6 +185,16 @@ class Machine {
 
   // ---- waiting ----------------------------------------------------------
   void setHostHooks(HostHooks hooks) { hooks_ = std::move(hooks); }
+  // Input a device still holds: when it falls due (a key is held down a
+  // moment before its release) and how many codes it gave so far.
+  struct PendingInput {
+    VirtualTime due;
+    uint64_t delivered;
+  };
+  void setPendingInputSource(std::function<std::optional<PendingInput>()> source) { inputDue_ = std::move(source); }
+  // Lets held-back input arrive: time passes until it is due and a window
+  // delivers it. False when there is none or it cannot get in.
+  bool letPendingInputArrive();
   // A key wait found nothing: let scheduled time pass or ask the host.
   void waitForInput();
   void notifyTimerTick() {
@@ -214,6 +225,7 @@ class Machine {
   VirtualTime nextTimerTick_ = kTimerPeriod;
   int depth_ = 0;
   HostHooks hooks_;
+  std::function<std::optional<PendingInput>()> inputDue_;
 };
 
 }  // namespace pc

@@ -26,11 +26,11 @@ struct Keyboard::Impl {
       bool already = held.count(mod) || std::find(pressed.begin(), pressed.end(), mod) != pressed.end();
       if (!already) pressed.push_back(mod);
     }
-    std::vector<uint8_t> codes(pressed.begin(), pressed.end());
-    codes.insert(codes.end(), key.press.begin(), key.press.end());
-    codes.insert(codes.end(), key.release.begin(), key.release.end());
-    for (auto it = pressed.rbegin(); it != pressed.rend(); ++it) codes.push_back(uint8_t(*it | keys::kBreakBit));
-    controller.queue(codes);
+    std::vector<uint8_t> down(pressed.begin(), pressed.end());
+    down.insert(down.end(), key.press.begin(), key.press.end());
+    std::vector<uint8_t> up(key.release.begin(), key.release.end());
+    for (auto it = pressed.rbegin(); it != pressed.rend(); ++it) up.push_back(uint8_t(*it | keys::kBreakBit));
+    controller.queueStroke(down, up);
   }
 
   static uint8_t modifier(const std::string& name) {
@@ -59,6 +59,8 @@ void Keyboard::powerOn() {
   area.setByte(bda::kBreakFlag, 0);
   area.setBits(bda::kKeyboardFlags3, bda::kEnhancedKeyboard, true);
   impl_->controller.connect();
+  KeyboardController* controller = &impl_->controller;
+  m.setPendingInputSource([controller] { return controller->nextPending(); });
   Impl* impl = impl_.get();
   m.setVector(0x09, m.registerRomRoutine([&m](Regs&) { keyboardInterrupt(m); }));
   m.setVector(0x16, m.registerRomRoutine([&m, impl](Regs& r) { keyboardService(m, impl->controller, r); }));
@@ -101,17 +103,14 @@ bool Keyboard::typeCharacter(uint8_t cp437) {
 }
 
 void Keyboard::altKeypad(unsigned number) {
-  std::vector<uint8_t> codes;
-  if (!impl_->held.count(keys::kAlt)) codes.push_back(keys::kAlt);
+  if (!impl_->held.count(keys::kAlt)) impl_->controller.queue({keys::kAlt});
   std::string digits = std::to_string(number);
   for (char d : digits) {
     uint8_t scan = keys::keypadKeyForDigit(unsigned(d - '0'));
-    codes.push_back(scan);
-    codes.push_back(uint8_t(scan | keys::kBreakBit));
+    impl_->controller.queueStroke({scan}, {uint8_t(scan | keys::kBreakBit)});
   }
-  codes.push_back(uint8_t(keys::kAlt | keys::kBreakBit));
+  impl_->controller.queue({uint8_t(keys::kAlt | keys::kBreakBit)});
   impl_->held.erase(keys::kAlt);
-  impl_->controller.queue(codes);
 }
 
 bool Keyboard::hasPending() const { return impl_->controller.hasPending(); }

@@ -20,8 +20,19 @@ void KeyboardController::connect() {
 }
 
 void KeyboardController::queue(const std::vector<uint8_t>& codes) {
-  queue_.insert(queue_.end(), codes.begin(), codes.end());
+  for (uint8_t code : codes) queue_.push_back(Entry{code, 0});
   m_.wakeIrqSources();
+}
+
+void KeyboardController::queueStroke(const std::vector<uint8_t>& press, const std::vector<uint8_t>& release) {
+  for (uint8_t code : press) queue_.push_back(Entry{code, 0});
+  for (size_t i = 0; i < release.size(); ++i) queue_.push_back(Entry{release[i], i == 0 ? kKeyHoldTime : 0});
+  m_.wakeIrqSources();
+}
+
+std::optional<Machine::PendingInput> KeyboardController::nextPending() {
+  if (queue_.empty() || !bufferHasRoom()) return std::nullopt;
+  return Machine::PendingInput{lastPresented_ + queue_.front().gap, codesRead_};
 }
 
 uint8_t KeyboardController::in(uint16_t port) {
@@ -44,8 +55,10 @@ bool KeyboardController::bufferHasRoom() {
 
 void KeyboardController::poll() {
   if (unread_ || queue_.empty() || !bufferHasRoom()) return;
-  latch_ = queue_.front();
+  if (m_.now() < lastPresented_ + queue_.front().gap) return;
+  latch_ = queue_.front().code;
   queue_.pop_front();
+  lastPresented_ = m_.now();
   unread_ = true;
   m_.raiseIrq(kKeyboardIrq);
 }

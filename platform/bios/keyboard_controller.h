@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "platform/machine.h"
@@ -16,8 +17,18 @@ class KeyboardController : public PortDevice {
 
   // Maps ports 60h and 64h and asks to be polled at interrupt windows.
   void connect();
+  // How long a key stays down before its release reaches the PC, so that
+  // a program that reads a key and then the shift state still sees the
+  // modifiers held with it.
+  static constexpr VirtualTime kKeyHoldTime = 50'000 * kMicrosecond;
+
   void queue(const std::vector<uint8_t>& codes);
+  // A key stroke: the press codes at once, the release codes after the
+  // key was held for kKeyHoldTime.
+  void queueStroke(const std::vector<uint8_t>& press, const std::vector<uint8_t>& release);
   bool hasPending() const { return !queue_.empty() || unread_; }
+  // The next code the PC can take, with the time it falls due.
+  std::optional<Machine::PendingInput> nextPending();
   // Counts the codes the PC has read from port 60h; a key wait sees from
   // it whether a window made progress.
   uint64_t codesRead() const { return codesRead_; }
@@ -32,8 +43,14 @@ class KeyboardController : public PortDevice {
   void poll();
   bool bufferHasRoom();
 
+  struct Entry {
+    uint8_t code;
+    VirtualTime gap;  // time after the previous code was presented
+  };
+
   Machine& m_;
-  std::deque<uint8_t> queue_;
+  std::deque<Entry> queue_;
+  VirtualTime lastPresented_ = 0;
   uint8_t latch_ = 0;
   bool unread_ = false;
   uint64_t codesRead_ = 0;

@@ -30,6 +30,7 @@ struct KeyboardPc {
       m.sti();
       m.wakeIrqSources();
       m.interruptWindow();
+      m.letPendingInputArrive();  // a key is held a moment before its release
     }
   }
 

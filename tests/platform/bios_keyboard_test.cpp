@@ -190,7 +190,20 @@ TEST(KeyboardTyping, ALongTextIntoABusyProgramLosesNothing) {
   pc.m.setHostHooks(HostHooks{[] { throw SessionEnded{}; }, nullptr, nullptr});
   for (size_t i = 0; i < text.size(); ++i) got.push_back(char(pc.service(0x00).al()));
   EXPECT_EQ(got, text);
+  pc.deliver();  // the release of the last key comes a moment later
   EXPECT_FALSE(pc.keyboard.hasPending());
+}
+
+// A program that reads a key and then the shift state still sees the
+// modifiers held with the key: the release comes a moment later.
+TEST(KeyboardTyping, ModifiersAreStillHeldRightAfterTheKeyWasRead) {
+  KeyboardPc pc;
+  pc.m.setHostHooks(HostHooks{[] { throw SessionEnded{}; }, nullptr, nullptr});
+  pc.keyboard.pressKey({"shift", "enter"});
+  EXPECT_EQ(pc.service(0x00).al(), 0x0D);
+  EXPECT_EQ(pc.service(0x02).al() & 0x02, 0x02);
+  pc.deliver();
+  EXPECT_EQ(pc.service(0x02).al() & 0x02, 0x00);
 }
 
 TEST(KeyboardService, ReadKeyWaitsThroughTheHostWhenNothingIsPending) {
