@@ -78,8 +78,25 @@ void Machine::out(uint16_t port, uint8_t value) {
   if (PortDevice* device = portMap_[port]) device->out(port, value);
 }
 
+const Routine* Machine::findRoutine(uint32_t address) {
+  CachedRoutine& slot = routineCache_[(address ^ (address >> 6) ^ (address >> 12)) & (routineCache_.size() - 1)];
+  if (slot.address == address) return slot.routine;
+  auto it = routines_.find(address);
+  if (it == routines_.end()) return nullptr;
+  slot = CachedRoutine{address, it->second.get()};
+  return slot.routine;
+}
+
 void Machine::registerRoutine(FarPtr at, Routine routine) {
-  routines_[at.linearAddress()] = std::move(routine);
+  routineCache_.fill(CachedRoutine{});
+  auto it = routines_.find(at.linearAddress());
+  auto stored = std::make_unique<Routine>(std::move(routine));
+  if (it == routines_.end()) {
+    routines_.emplace(at.linearAddress(), std::move(stored));
+    return;
+  }
+  if (depth_ > 0) retired_.push_back(std::move(it->second));
+  it->second = std::move(stored);
 }
 
 FarPtr Machine::registerRomRoutine(Routine routine) {
@@ -90,14 +107,24 @@ FarPtr Machine::registerRomRoutine(Routine routine) {
 }
 
 void Machine::unregisterRoutinesIn(uint32_t begin, uint32_t end) {
-  std::erase_if(routines_, [&](const auto& entry) { return entry.first >= begin && entry.first < end; });
+  routineCache_.fill(CachedRoutine{});
+  for (auto it = routines_.begin(); it != routines_.end();) {
+    if (it->first >= begin && it->first < end) {
+      // A routine may free the memory it stands in while it runs: keep
+      // its code alive until no routine runs any more.
+      if (depth_ > 0) retired_.push_back(std::move(it->second));
+      it = routines_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 bool Machine::hasRoutine(FarPtr at) const { return routines_.count(at.linearAddress()) != 0; }
 
 void Machine::dispatch(FarPtr target, Regs& regs, const char* what, int number) {
-  auto it = routines_.find(target.linearAddress());
-  if (it == routines_.end()) {
+  const Routine* routine = findRoutine(target.linearAddress());
+  if (!routine) {
     std::string message = std::string(what);
     if (number >= 0) {
       char buf[16];
@@ -113,17 +140,19 @@ void Machine::dispatch(FarPtr target, Regs& regs, const char* what, int number) 
   }
   bool wasEnabled = interruptsEnabled_;
   interruptsEnabled_ = false;
-  // Copy the routine: it may unregister itself (a program freeing its own
-  // memory) while it runs.
-  Routine routine = it->second;
+  // Call through a pointer to the stored routine: no copy per call. A
+  // routine that is unregistered while it runs is kept in retired_.
   try {
-    routine(regs);
+    (*routine)(regs);
   } catch (...) {
-    --depth_;
-    interruptsEnabled_ = wasEnabled;
+    leaveRoutine(wasEnabled);
     throw;
   }
-  --depth_;
+  leaveRoutine(wasEnabled);
+}
+
+void Machine::leaveRoutine(bool wasEnabled) {
+  if (--depth_ == 0 && !retired_.empty()) retired_.clear();
   interruptsEnabled_ = wasEnabled;
 }
 

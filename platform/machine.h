@@ -207,11 +207,23 @@ class Machine {
   class Pic;
   void serviceInterrupts();
   void dispatch(FarPtr target, Regs& regs, const char* what, int number);
+  void leaveRoutine(bool wasEnabled);
 
   std::vector<uint8_t> ram_;
   std::array<MemoryDevice*, (kMemorySize >> kPageShift)> memoryMap_{};
   std::vector<PortDevice*> portMap_;
-  std::unordered_map<uint32_t, Routine> routines_;
+  // Routines live on the heap so that one stays where it is while it runs,
+  // even when it unregisters itself (a program freeing its own memory).
+  std::unordered_map<uint32_t, std::unique_ptr<Routine>> routines_;
+  std::vector<std::unique_ptr<Routine>> retired_;
+  // A small cache in front of the routine table: a print calls the same
+  // few BIOS routines millions of times.
+  struct CachedRoutine {
+    uint32_t address = 0xFFFFFFFF;
+    const Routine* routine = nullptr;
+  };
+  std::array<CachedRoutine, 64> routineCache_{};
+  const Routine* findRoutine(uint32_t address);
   uint16_t nextRomOffset_ = 0x1000;
 
   bool interruptsEnabled_ = true;

@@ -89,3 +89,30 @@ TEST(Machine, ARoutineRunsWithInterruptsDisabledAndTheFlagComesBack) {
 
 }  // namespace
 }  // namespace pc
+
+namespace pc {
+namespace {
+
+// A program that frees the memory its own routine stands in (a removal
+// running inside an interrupt) finishes the routine safely, and the
+// routine is gone afterwards.
+TEST(Machine, ARoutineThatUnregistersItselfFinishesSafely) {
+  Machine m;
+  std::string trace;
+  auto text = std::make_shared<std::string>("still here");
+  m.registerRoutine(FarPtr{0, 0x5000}, [&m, &trace, text](Regs&) {
+    m.unregisterRoutinesIn(0x50000, 0x50010);
+    m.registerRoutine(FarPtr{0, 0x5000}, [](Regs&) {});  // and something else moves in
+    m.unregisterRoutinesIn(0x50000, 0x50010);
+    trace = *text;  // the captures of the running routine are intact
+  });
+  m.setVector(0x64, FarPtr{0, 0x5000});
+  Regs r;
+  m.intr(0x64, r);
+  EXPECT_EQ(trace, "still here");
+  EXPECT_FALSE(m.hasRoutine(FarPtr{0, 0x5000}));
+  EXPECT_THROW(m.intr(0x64, r), PcFatal);
+}
+
+}  // namespace
+}  // namespace pc
