@@ -2,6 +2,7 @@
 // leaves on the drive, byte for byte, and the messages of the cases that
 // need a read-only file on the host.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,8 @@ class SetupOnPc : public ::testing::Test {
   std::function<void(pc::Pc&)> afterPowerOn;
 
   void SetUp() override {
-    drive = fs::temp_directory_path() / "dumpo-setup-pc-test" /
+    // One folder per process: the tests of this file run in parallel.
+    drive = fs::temp_directory_path() / ("dumpo-setup-pc-test-" + std::to_string(::getpid())) /
             ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(drive);
     fs::create_directories(drive);
@@ -286,7 +288,7 @@ TEST(TextausOnPc, NewLineOnTheLastRowScrollsThePage) {
   for (pc::AdapterKind adapter : {pc::AdapterKind::Cga, pc::AdapterKind::Mda}) {
     pc::PcConfig config;
     config.video.adapters = {adapter};
-    config.driveRoot = fs::temp_directory_path() / "dumpo-setup-textaus-test";
+    config.driveRoot = fs::temp_directory_path() / ("dumpo-setup-textaus-test-" + std::to_string(::getpid()));
     fs::create_directories(config.driveRoot);
     pc::Pc machine(config);
     machine.powerOn();
