@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "driver/core/image.h"
 #include "driver/render/render.h"
 #include "driver/screen/geometry.h"
@@ -91,33 +92,14 @@ void Floor(benchmark::State& state) {
 }
 BENCHMARK(Floor)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
-    }
-  }
-  void printRatio() const {
-    auto floor = times_.find("Floor");
-    auto print = times_.find("ColourTextPrint");
-    if (floor == times_.end() || print == times_.end() || floor->second <= 0) return;
-    std::printf("\nColour text print: %.1f times the floor (%.1f us against %.1f us)\n", print->second / floor->second,
-                print->second, floor->second);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatio();
-  benchmark::Shutdown();
-  return 0;
+  return bench::runWithRatios(argc, argv, [](const bench::Times& t) {
+    auto floor = t.find("Floor");
+    auto print = t.find("ColourTextPrint");
+    if (floor == t.end() || print == t.end() || floor->second <= 0) return;
+    std::printf("\nColour text print: %.1f times the floor (%.1f us against %.1f us)\n", print->second / floor->second,
+                print->second, floor->second);
+  });
 }

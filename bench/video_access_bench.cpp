@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/ratio_reporter.h"
 #include "platform/machine.h"
 #include "platform/video/video_system.h"
 
@@ -76,34 +77,13 @@ BENCHMARK(PortAccess);
 
 // Prints the usual table, then every result as a multiple of the plain
 // memory read.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
-      }
-    }
-  }
-  void printRatios() const {
-    auto floor = times_.find("PlainMemoryRead");
-    if (floor == times_.end() || floor->second <= 0) return;
-    std::printf("\nCost relative to a plain memory read (%.2f ns):\n", floor->second);
-    for (const auto& [name, time] : times_) std::printf("  %-24s %8.1f x\n", name.c_str(), time / floor->second);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatios();
-  benchmark::Shutdown();
-  return 0;
+  return bench::runWithRatios(argc, argv, [](const bench::Times& t) {
+    auto floor = t.find("PlainMemoryRead");
+    if (floor == t.end() || floor->second <= 0) return;
+    std::printf("\nCost relative to a plain memory read (%.2f ns):\n", floor->second);
+    for (const auto& [name, time] : t) std::printf("  %-24s %8.1f x\n", name.c_str(), time / floor->second);
+  });
 }
