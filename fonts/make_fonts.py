@@ -124,7 +124,9 @@ def assemble(fonts, height):
             origin.append("blank")
             continue
         found = None
-        for candidate in [char] + ALTERNATIVES.get(code, []):
+        # A no-break space looks like a space; some fonts draw a mark there.
+        candidates = [" "] if char == "\u00a0" else [char] + ALTERNATIVES.get(code, [])
+        for candidate in candidates:
             for name, glyphs, mapping in loaded:
                 if candidate in mapping:
                     found = (name, glyphs[mapping[candidate]])
