@@ -118,8 +118,11 @@ int runCli(int argc, char** argv) {
   if (demo) {
     transcriptFile << demoCopy.str();
     std::cout << demoCopy.str();
-    std::cout << "\ndemo outputs are in " << *out << "/: transcript.txt, lpt1.prn (printer bytes), "
-              << "screen.png and menu.png (the screen before and with the menu)\n";
+    // After a failed line (the error is on standard error) not every file is there.
+    if (rc == 0) {
+      std::cout << "\ndemo outputs are in " << *out << "/: transcript.txt, lpt1.prn (printer bytes), "
+                << "screen.png and menu.png (the screen before and with the menu)\n";
+    }
   }
   return rc;
 }
