@@ -1,0 +1,4 @@
+@ECHO OFF
+ECHO vorher
+PAUSE
+ECHO nachher
