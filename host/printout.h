@@ -1,0 +1,19 @@
+// Pictures of printed paper: what a dot-matrix printer makes of the bytes
+// it received.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace host {
+
+struct PrintoutOptions {
+  int pins = 24;  // 24 or 9: the printer's head, which sets its feed units and dot rows
+};
+
+// Renders an ESC/P byte stream as the printer would put it on paper and
+// writes it as a PNG. Throws std::runtime_error (clear message) on failure.
+void renderPrintout(std::string_view bytes, const PrintoutOptions& options,
+                    const std::filesystem::path& png);
+
+}  // namespace host

@@ -1,0 +1,142 @@
+#include "host/printout_head.h"
+
+#include <algorithm>
+#include <array>
+
+#include "host/printout_ribbon.h"
+#include "platform/video/rom_fonts.h"
+
+namespace host {
+
+namespace {
+
+constexpr int kColumnsPerDot = PrintHead::kColumnsPerInch / Paper::kDotsPerInch;  // 4
+constexpr int kRowsPerDot = PrintHead::kRowsPerInch / Paper::kDotsPerInch;        // 6
+constexpr int kPageLength = 11 * PrintHead::kRowsPerInch;
+constexpr int kDefaultLineSpacing = PrintHead::kRowsPerInch / 6;
+
+// A dot is never drawn larger than 1/90 inch, so that sparse patterns leave
+// paper between their dots and read as grey.
+constexpr int kMaxDotColumns = 2 * kColumnsPerDot;
+constexpr int kMaxDotRows = 2 * kRowsPerDot;
+
+constexpr int kGlyphRows = 14;
+constexpr int kGlyphColumns = 8;
+// Emphasized printing strikes every character a second time this far right.
+constexpr int kBoldOffset = kColumnsPerDot;
+
+// 24 pins of 1/180 inch give characters 24 dots high; 9 pins of 1/72 inch
+// about 22.
+constexpr std::array<PinProfile, 2> kProfiles{{
+    {24, PrintHead::kRowsPerInch / 180, PrintHead::kRowsPerInch / 60, 24},
+    {9, PrintHead::kRowsPerInch / 216, PrintHead::kRowsPerInch / 72, 22},
+}};
+
+// Character width in head columns by characters per inch, normal and
+// condensed (condensed 15 cpi stays 15 cpi).
+struct Pitch {
+  int cpi;
+  int normal;
+  int condensed;
+};
+constexpr std::array<Pitch, 3> kPitches{{{10, 72, 42}, {12, 60, 36}, {15, 48, 48}}};
+
+}  // namespace
+
+const PinProfile* pinProfile(int pins) {
+  for (const PinProfile& p : kProfiles) {
+    if (p.pins == pins) return &p;
+  }
+  return nullptr;
+}
+
+PrintHead::PrintHead(const PinProfile& profile, Paper& paper) : profile_(profile), paper_(paper) {
+  reset();
+}
+
+void PrintHead::reset() {
+  lineSpacing_ = kDefaultLineSpacing;
+  cpi_ = 10;
+  condensed_ = bold_ = italic_ = underline_ = doubleWidth_ = false;
+  ink_ = ribbon::kBlack;
+}
+
+void PrintHead::formFeed() {
+  y_ = (y_ / kPageLength + 1) * kPageLength;
+  x_ = 0;
+}
+
+int PrintHead::cellWidth() const {
+  int width = kPitches[0].normal;
+  for (const Pitch& p : kPitches) {
+    if (p.cpi == cpi_) width = condensed_ ? p.condensed : p.normal;
+  }
+  return doubleWidth_ ? 2 * width : width;
+}
+
+void PrintHead::inkArea(int64_t x0, int64_t x1, int64_t y0, int64_t y1) {
+  int64_t left = x0 / kColumnsPerDot;
+  int64_t top = y0 / kRowsPerDot;
+  int64_t width = std::max<int64_t>(x1 / kColumnsPerDot - left, 1);
+  int64_t height = std::max<int64_t>(y1 / kRowsPerDot - top, 1);
+  paper_.ink(left, top, int(width), int(height), ink_);
+}
+
+void PrintHead::strikeGlyph(uint8_t code, int cell, int offset) {
+  const int glyphRows = profile_.glyphHeight * kRowsPerDot;
+  for (int r = 0; r < kGlyphRows; ++r) {
+    uint8_t bits = pc::kRomFont8x14[size_t(code) * kGlyphRows + size_t(r)];
+    if (bits == 0) continue;
+    int64_t top = y_ + r * glyphRows / kGlyphRows;
+    int64_t bottom = y_ + (r + 1) * glyphRows / kGlyphRows;
+    // The slant of italics: the higher the row, the further right.
+    int64_t slant = italic_ ? (y_ + glyphRows - top) / 9 : 0;
+    int64_t left = x_ + offset + slant;
+    for (int c = 0; c < kGlyphColumns;) {
+      if (!(bits & (0x80 >> c))) {
+        ++c;
+        continue;
+      }
+      int end = c;
+      while (end < kGlyphColumns && (bits & (0x80 >> end))) ++end;
+      inkArea(left + c * cell / kGlyphColumns, left + end * cell / kGlyphColumns, top, bottom);
+      c = end;
+    }
+  }
+}
+
+void PrintHead::printCharacter(uint8_t code) {
+  const int cell = cellWidth();
+  if ((x_ + kMaxDotColumns) / kColumnsPerDot < Paper::kWidth) {
+    strikeGlyph(code, cell, 0);
+    if (bold_) strikeGlyph(code, cell, kBoldOffset);
+    if (underline_) {
+      int64_t line = y_ + (profile_.glyphHeight + 1) * kRowsPerDot;
+      inkArea(x_, x_ + cell, line, line + kRowsPerDot);
+    }
+  }
+  x_ += cell;
+}
+
+void PrintHead::printColumns(std::string_view data, int bytesPerColumn, int columnWidth) {
+  const int rowPitch = bytesPerColumn == 3 ? kRowsPerInch / 180 : profile_.eightDotPitch;
+  const int dotWidth = std::min(columnWidth, kMaxDotColumns);
+  const int dotHeight = std::min(rowPitch, kMaxDotRows);
+  const size_t columns = data.size() / size_t(bytesPerColumn);
+  for (size_t k = 0; k < columns; ++k) {
+    int64_t x = x_ + int64_t(k) * columnWidth;
+    if (x / kColumnsPerDot >= Paper::kWidth) break;
+    for (int b = 0; b < bytesPerColumn; ++b) {
+      uint8_t bits = uint8_t(data[k * size_t(bytesPerColumn) + size_t(b)]);
+      for (int bit = 0; bits != 0 && bit < 8; ++bit) {
+        if (!(bits & (0x80 >> bit))) continue;
+        bits = uint8_t(bits & ~(0x80 >> bit));
+        int64_t y = y_ + int64_t(b * 8 + bit) * rowPitch;
+        inkArea(x, x + dotWidth, y, y + dotHeight);
+      }
+    }
+  }
+  x_ += int64_t(columns) * columnWidth;
+}
+
+}  // namespace host

@@ -1,0 +1,79 @@
+// The printer's head, carriage and paper feed: where the next character or
+// bit-image column lands, in which pitch, style and ink, and what it puts on
+// the paper.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "host/printout_paper.h"
+
+namespace host {
+
+// What differs between a 24-pin and a 9-pin printer.
+struct PinProfile {
+  int pins;
+  int feedUnit;        // one step of the programmable feed, in head rows (1/1080 inch)
+  int eightDotPitch;   // row distance of 8-dot bit images, in head rows
+  int glyphHeight;     // height of a printed character, in paper dots
+};
+
+// Nullptr for a head the renderer does not know.
+const PinProfile* pinProfile(int pins);
+
+class PrintHead {
+ public:
+  // Positions: columns of 1/720 inch, rows of 1/1080 inch, so that every
+  // pitch, density and feed unit is a whole number of them.
+  static constexpr int kColumnsPerInch = 720;
+  static constexpr int kRowsPerInch = 1080;
+
+  PrintHead(const PinProfile& profile, Paper& paper);
+
+  // ESC @: print settings back to their power-on values; the head stays.
+  void reset();
+
+  void carriageReturn() { x_ = 0; }
+  void lineFeed() { y_ += lineSpacing_; }
+  void formFeed();
+  void feed(int units) { y_ += int64_t(units) * profile_.feedUnit; }
+  void setLineSpacing(int rows) { lineSpacing_ = rows; }
+
+  void setPitch(int cpi) { cpi_ = cpi; }
+  void setCondensed(bool on) { condensed_ = on; }
+  void setBold(bool on) { bold_ = on; }
+  void setItalic(bool on) { italic_ = on; }
+  void setUnderline(bool on) { underline_ = on; }
+  void setDoubleWidth(bool on) { doubleWidth_ = on; }
+  void setInk(Ink ink) { ink_ = ink; }
+
+  // One character of the IBM character table at the head, advancing it.
+  void printCharacter(uint8_t code);
+  // Bit-image columns `columnWidth` head columns apart, 1 byte (8 dots) or
+  // 3 bytes (24 dots) each, top dot in bit 7 of the first byte; a part
+  // column at the end is dropped. The head advances, the paper not.
+  void printColumns(std::string_view data, int bytesPerColumn, int columnWidth);
+
+  const PinProfile& profile() const { return profile_; }
+
+ private:
+  int cellWidth() const;  // in head columns
+  void strikeGlyph(uint8_t code, int cell, int offset);
+  // Ink over the head rectangle [x0, x1) x [y0, y1), at least one paper dot.
+  void inkArea(int64_t x0, int64_t x1, int64_t y0, int64_t y1);
+
+  const PinProfile& profile_;
+  Paper& paper_;
+  int64_t x_ = 0;
+  int64_t y_ = 0;
+  int lineSpacing_ = 0;
+  int cpi_ = 10;
+  bool condensed_ = false;
+  bool bold_ = false;
+  bool italic_ = false;
+  bool underline_ = false;
+  bool doubleWidth_ = false;
+  Ink ink_{};
+};
+
+}  // namespace host

@@ -1,0 +1,352 @@
+#include "host/printout.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/video/png_file.h"
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+constexpr int kWidth = 1530;
+constexpr int kPage = 1980;
+constexpr int kGap = 8;
+constexpr int kMargin = 45;  // column 0 of the head on the paper
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+fs::path pictureFile() {
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(test->test_suite_name()) + "_" + test->name() + ".png";
+  for (char& c : name) {
+    if (c == '/') c = '_';
+  }
+  // One folder per process: other runs of these tests may be going on.
+  fs::path dir = fs::temp_directory_path() / ("printout-test-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  return dir / name;
+}
+
+pc::DisplayImage render(const std::string& bytes, int pins = 24) {
+  fs::path file = pictureFile();
+  renderPrintout(bytes, PrintoutOptions{pins}, file);
+  pc::DisplayImage image = pc::readPng(file);
+  fs::remove(file);
+  std::error_code ignored;
+  fs::remove(file.parent_path(), ignored);  // only once it is empty
+  return image;
+}
+
+uint32_t at(const pc::DisplayImage& image, int x, int y) {
+  return image.rgb[size_t(y) * size_t(image.width) + size_t(x)];
+}
+
+// The inked rectangle of rows [top, bottom) of the picture, x counted from
+// the head's column 0.
+struct Box {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;  // inclusive
+  bool empty() const { return right < 0; }
+};
+
+Box inkedBox(const pc::DisplayImage& image, int top = 0, int bottom = -1) {
+  if (bottom < 0) bottom = image.height;
+  Box box;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      if (at(image, x, y) == kWhite) continue;
+      box.left = std::min(box.left, x - kMargin);
+      box.right = std::max(box.right, x - kMargin);
+      box.top = std::min(box.top, y);
+      box.bottom = std::max(box.bottom, y);
+    }
+  }
+  return box;
+}
+
+int inkedPixels(const pc::DisplayImage& image) {
+  int n = 0;
+  for (uint32_t c : image.rgb) n += c != kWhite;
+  return n;
+}
+
+std::string esc(const std::string& s) { return "\x1b" + s; }
+
+std::string repeated(const std::string& s, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += s;
+  return all;
+}
+
+// One 24-dot column at 180 per inch with only the top dot.
+const std::string kTopDot = esc("*\x27\x01\x00\x80\x00\x00"s);
+
+TEST(PrintoutPaper, BlankStreamIsOneWhitePage) {
+  pc::DisplayImage image = render("");
+  EXPECT_EQ(image.width, kWidth);
+  EXPECT_EQ(image.height, kPage);
+  EXPECT_TRUE(inkedBox(image).empty());
+}
+
+TEST(PrintoutText, TwoPitchesOnTwoLines) {
+  // 10 cpi is 18 dots a character, 12 cpi 15; the line feed is 1/6 inch.
+  pc::DisplayImage image = render(esc("P") + "HHHH\r\n" + esc("M") + "HHHH\r\n");
+  Box first = inkedBox(image, 0, 30);
+  Box second = inkedBox(image, 30, 60);
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  EXPECT_EQ(first.left, 0);
+  EXPECT_GT(first.right, 3 * 18);
+  EXPECT_LT(first.right, 4 * 18);
+  EXPECT_EQ(second.left, 0);
+  EXPECT_GT(second.right, 3 * 15);
+  EXPECT_LT(second.right, 4 * 15);
+  EXPECT_EQ(second.top - first.top, 30);
+}
+
+TEST(PrintoutText, PitchCommandsSetTheCharacterWidth) {
+  struct Case {
+    const char* name;
+    std::string setup;
+    double cell;  // paper dots per character
+  } cases[] = {
+      {"pitch 10", esc("P"), 18},
+      {"pitch 12", esc("M"), 15},
+      {"pitch 15", esc("g"), 12},
+      {"10 condensed is 17.1", esc("P") + "\x0f", 10.5},
+      {"12 condensed is 20", esc("M") + "\x0f", 9},
+      {"condensed cancelled", esc("M") + "\x0f\x12", 15},
+      {"double width", esc("P") + esc("W\x01"), 36},
+      {"reset gives 10 cpi", esc("M") + "\x0f" + esc("W1") + esc("@"), 18},
+      {"master select elite", esc("!\x01"), 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Box box = inkedBox(render(c.setup + std::string(10, 'H')));
+    ASSERT_FALSE(box.empty());
+    EXPECT_GT(box.right, 9 * c.cell);
+    EXPECT_LT(box.right, 10 * c.cell);
+  }
+}
+
+TEST(PrintoutText, StylesChangeTheInk) {
+  const std::string text = "IIII";
+  pc::DisplayImage plain = render(text);
+  Box plainBox = inkedBox(plain);
+
+  pc::DisplayImage bold = render(esc("E") + text);
+  EXPECT_GT(inkedPixels(bold), inkedPixels(plain)) << "bold prints thicker";
+
+  Box underlined = inkedBox(render(esc("-\x01") + text));
+  EXPECT_GT(underlined.bottom, plainBox.bottom);
+  EXPECT_LE(underlined.bottom, 29) << "the underline stays within the line";
+  EXPECT_EQ(underlined.left, 0) << "the underline runs under the whole cell";
+
+  pc::DisplayImage italic = render(esc("4") + text);
+  Box italicTop = inkedBox(italic, plainBox.top, plainBox.top + 1);
+  Box plainTop = inkedBox(plain, plainBox.top, plainBox.top + 1);
+  EXPECT_GT(italicTop.left, plainTop.left) << "italics lean to the right at the top";
+  EXPECT_EQ(inkedBox(render(esc("4") + esc("5") + text)).right, plainBox.right);
+}
+
+TEST(PrintoutColour, OverprintedStrikesMixLikeInk) {
+  struct Case {
+    const char* name;
+    std::vector<int> strikes;  // ribbon colours, one full block each, same place
+    bool (*looksRight)(int r, int g, int b);
+  } cases[] = {
+      {"yellow", {4}, [](int r, int g, int b) { return r > 200 && g > 200 && b < 80; }},
+      {"yellow then magenta is red", {4, 1},
+       [](int r, int g, int b) { return r > 180 && g < 80 && b < 60; }},
+      {"magenta then cyan is violet", {1, 2},
+       [](int r, int g, int b) { return r < 60 && g < 60 && b > 100; }},
+      {"yellow then cyan is green", {4, 2},
+       [](int r, int g, int b) { return g > 120 && r < 60 && b < 60; }},
+      {"black once is dark grey", {0},
+       [](int r, int g, int b) { return r == g && g == b && r > 35 && r < 100; }},
+      {"black twice is darker", {0, 0},
+       [](int r, int g, int b) { return r == g && g == b && r < 30; }},
+      {"an unknown colour keeps the last one", {4, 9},
+       [](int r, int g, int b) { return r > 200 && g > 180 && b < 20; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string stream;
+    for (int colour : c.strikes) stream += esc("r") + char(colour) + "\xdb\r";
+    uint32_t rgb = at(render(stream), kMargin + 9, 10);
+    int r = int(rgb >> 16), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
+    EXPECT_TRUE(c.looksRight(r, g, b)) << std::hex << rgb;
+  }
+}
+
+TEST(PrintoutBitImage, ColumnsLandAtTheirDensityAndDotRow) {
+  struct Case {
+    const char* name;
+    int pins;
+    std::string stream;
+    int x, y;  // top left of the only ink
+  } cases[] = {
+      {"24-dot 180/inch top dot", 24, esc("*\x27\x0b\x00"s) + std::string(30, '\0') + "\x80\0\0"s,
+       10, 0},
+      {"24-dot bottom dot", 24, esc("*\x27\x01\x00\x00\x00\x01"s), 0, 23},
+      {"24-dot 120/inch", 24, esc("*\x21\x0b\x00"s) + std::string(30, '\0') + "\0\x80\0"s, 15,
+       8},
+      {"24-dot 360/inch", 24, esc("*\x28\x0b\x00"s) + std::string(30, '\0') + "\x80\0\0"s, 5,
+       0},
+      {"8-dot 60/inch on 24 pins, bottom dot", 24, esc("*\x00\x04\x00\0\0\0\x01"s), 9, 21},
+      {"8-dot 80/inch on 24 pins", 24, esc("*\x04\x05\x00\0\0\0\0\x40"s), 9, 3},
+      {"8-dot 60/inch on 9 pins, bottom dot", 9, esc("*\x00\x04\x00\0\0\0\x01"s), 9, 17},
+      {"8-dot 120/inch on 9 pins", 9, esc("*\x01\x0b\x00"s) + std::string(10, '\0') + "\x40", 15,
+       2},
+      {"older 8-dot command", 24, esc("L\x0b\x00"s) + std::string(10, '\0') + "\x80", 15, 0},
+      {"the head moves on by the columns sent", 24,
+       esc("*\x00\x05\x00"s) + std::string(5, '\0') + kTopDot, 15, 0},
+      {"a carriage return brings it back", 24,
+       esc("*\x00\x05\x00"s) + std::string(5, '\0') + "\r" + kTopDot, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Box box = inkedBox(render(c.stream, c.pins));
+    ASSERT_FALSE(box.empty());
+    EXPECT_EQ(box.left, c.x);
+    EXPECT_EQ(box.top, c.y);
+    EXPECT_LE(box.right - box.left, 1) << "one dot is at most 1/90 inch";
+    EXPECT_LE(box.bottom - box.top, 1);
+  }
+}
+
+TEST(PrintoutBitImage, SparseDotsLeavePaperBetweenThem) {
+  // Every other column and every other dot: a grey of about a quarter ink.
+  std::string columns;
+  for (int i = 0; i < 100; ++i) columns += i % 2 ? "\0\0\0"s : "\xaa\xaa\xaa"s;
+  pc::DisplayImage image = render(esc("*\x21\x64\x00"s) + columns);
+  Box box = inkedBox(image);
+  double area = double(box.right - box.left + 1) * (box.bottom - box.top + 1);
+  double share = inkedPixels(image) / area;
+  EXPECT_GT(share, 0.15);
+  EXPECT_LT(share, 0.45);
+}
+
+TEST(PrintoutFeed, PaperMovesByTheFeedUnitOfTheHead) {
+  struct Case {
+    const char* name;
+    int pins;
+    std::string feed;
+    int y;
+  } cases[] = {
+      {"24 pins: 1/180 inch", 24, esc("J\xb4"), 180},
+      {"9 pins: 1/216 inch", 9, esc("J\xd8"), 180},
+      {"9 pins: small feeds add up", 9, repeated(esc("J\x01"), 6), 5},
+      {"two feeds", 24, esc("J\x64") + esc("J\x50"), 180},
+      {"line feed is 1/6 inch", 24, "\r\n\n", 60},
+      {"line spacing n/180", 24, esc("3\x14") + "\n", 20},
+      {"line spacing n/216 on 9 pins", 9, esc("3\x24") + "\n", 30},
+      {"line spacing 1/8 inch", 24, esc("0") + "\n\n", 45},
+      {"reset keeps the position", 24, esc("J\x0a") + esc("@"), 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Box box = inkedBox(render(c.feed + kTopDot, c.pins));
+    ASSERT_FALSE(box.empty());
+    EXPECT_EQ(box.top, c.y);
+  }
+}
+
+TEST(PrintoutPaper, FormFeedsStartNewPages) {
+  struct Case {
+    const char* name;
+    std::string stream;
+    int pages;
+    int inkTop;  // picture row of the topmost ink on the last page
+  } cases[] = {
+      {"second page", kTopDot + "\x0c" + kTopDot, 2, kPage + kGap},
+      {"a last form feed adds no blank page", kTopDot + "\x0c", 1, 0},
+      {"a blank page between", "\x0c\x0c" + kTopDot, 3, 2 * (kPage + kGap)},
+      {"feeding past the bottom goes on to the next page",
+       repeated(esc("J\xff"), 9) + kTopDot,
+       2, kPage + kGap + 9 * 255 - kPage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pc::DisplayImage image = render(c.stream);
+    EXPECT_EQ(image.height, c.pages * kPage + (c.pages - 1) * kGap);
+    Box last = inkedBox(image, (c.pages - 1) * (kPage + kGap), image.height);
+    EXPECT_EQ(last.top, c.inkTop);
+    if (c.pages > 1) {
+      EXPECT_EQ(at(image, 0, kPage), 0x808080u) << "grey between pages";
+    }
+  }
+}
+
+TEST(PrintoutErrors, ClearMessagesForWhatCannotBeRendered) {
+  struct Case {
+    const char* name;
+    std::string stream;
+    int pins;
+    fs::path file;
+    std::string reason;
+  } cases[] = {
+      {"too many pages", std::string(20, '\x0c') + "A", 24, pictureFile(), "20 pages"},
+      {"unknown head", "A", 12, pictureFile(), "24 or 9 pins"},
+      {"unwritable file", "A", 24, fs::temp_directory_path() / "no-such-dir" / "x.png",
+       "cannot write"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      renderPrintout(c.stream, PrintoutOptions{c.pins}, c.file);
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(fs::exists(c.file));
+  }
+  EXPECT_EQ(render(std::string(19, '\x0c') + "A").height, 20 * kPage + 19 * kGap);
+}
+
+TEST(PrintoutRobustness, CutOffAndUnknownCommandsNeverReadPastTheEnd) {
+  const std::string streams[] = {
+      esc(""),       esc("*"),          esc("*\x27"),     esc("*\x27\x05"),
+      esc("*\x27\x05\x00\x80"s), esc("K\x10"), esc("("),   esc("(c\x08\x00"s),
+      esc("^\x00\x04\x00\x01"s), esc("D\x05"), esc("C"), esc("C\x00"s),
+      esc("r"),      esc("!"),          esc("$\x01"),     esc("\x7f"),
+  };
+  for (const std::string& s : streams) {
+    SCOPED_TRACE(testing::PrintToString(s));
+    EXPECT_EQ(render(s).height, kPage);
+  }
+  // An unknown sequence takes its letter only: the text after it prints.
+  EXPECT_FALSE(inkedBox(render(esc("\x7f") + "H")).empty());
+  // Arguments of a command that changes nothing visible are not text.
+  EXPECT_TRUE(inkedBox(render(esc("xH") + esc("kH") + esc("$HH"))).empty());
+}
+
+TEST(PrintoutRobustness, RandomBytesNeitherCrashNorRunAway) {
+  std::mt19937 random(1234);
+  // Plain noise, and noise rich in escapes, bit-image commands and feeds.
+  const std::string favourites = "\x1b*\x27\x21\x00\x04JrW\x0c\x0a\x0d\xff"s;
+  for (int run = 0; run < 12; ++run) {
+    std::string bytes(20000, '\0');
+    for (char& b : bytes) {
+      b = run % 2 ? favourites[random() % favourites.size()] : char(random() & 0xFF);
+    }
+    SCOPED_TRACE(run);
+    try {
+      render(bytes, run % 3 ? 24 : 9);
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("pages"), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace host
