@@ -15,21 +15,21 @@ constexpr int kRowsPerDot = PrintHead::kRowsPerInch / Paper::kDotsPerInch;      
 constexpr int kPageLength = 11 * PrintHead::kRowsPerInch;
 constexpr int kDefaultLineSpacing = PrintHead::kRowsPerInch / 6;
 
-// A dot is never drawn larger than 1/90 inch, so that sparse patterns leave
-// paper between their dots and read as grey.
-constexpr int kMaxDotColumns = 2 * kColumnsPerDot;
-constexpr int kMaxDotRows = 2 * kRowsPerDot;
+// Bit-image dots fill their place in the grid of columns and dot rows, up
+// to the size of a pin's dot: so a full area prints solid and a sparse
+// pattern leaves paper between its dots and reads as grey.
 
 constexpr int kGlyphRows = 14;
 constexpr int kGlyphColumns = 8;
 // Emphasized printing strikes every character a second time this far right.
 constexpr int kBoldOffset = kColumnsPerDot;
 
-// 24 pins of 1/180 inch give characters 24 dots high; 9 pins of 1/72 inch
-// about 22.
+// 24 pins of 1/180 inch give characters 24 dots high and dots of up to
+// 1/90 inch; 9 pins of 1/72 inch characters of about 22 and larger dots
+// that touch from one dot row to the next.
 constexpr std::array<PinProfile, 2> kProfiles{{
-    {24, PrintHead::kRowsPerInch / 180, PrintHead::kRowsPerInch / 60, 24},
-    {9, PrintHead::kRowsPerInch / 216, PrintHead::kRowsPerInch / 72, 22},
+    {24, PrintHead::kRowsPerInch / 180, PrintHead::kRowsPerInch / 60, 24, 2},
+    {9, PrintHead::kRowsPerInch / 216, PrintHead::kRowsPerInch / 72, 22, 3},
 }};
 
 // Character width in head columns by characters per inch, normal and
@@ -107,7 +107,7 @@ void PrintHead::strikeGlyph(uint8_t code, int cell, int offset) {
 
 void PrintHead::printCharacter(uint8_t code) {
   const int cell = cellWidth();
-  if ((x_ + kMaxDotColumns) / kColumnsPerDot < Paper::kWidth) {
+  if (x_ / kColumnsPerDot < Paper::kWidth) {
     strikeGlyph(code, cell, 0);
     if (bold_) strikeGlyph(code, cell, kBoldOffset);
     if (underline_) {
@@ -120,8 +120,8 @@ void PrintHead::printCharacter(uint8_t code) {
 
 void PrintHead::printColumns(std::string_view data, int bytesPerColumn, int columnWidth) {
   const int rowPitch = bytesPerColumn == 3 ? kRowsPerInch / 180 : profile_.eightDotPitch;
-  const int dotWidth = std::min(columnWidth, kMaxDotColumns);
-  const int dotHeight = std::min(rowPitch, kMaxDotRows);
+  const int dotWidth = std::min(columnWidth, profile_.dotSize * kColumnsPerDot);
+  const int dotHeight = std::min(rowPitch, profile_.dotSize * kRowsPerDot);
   const size_t columns = data.size() / size_t(bytesPerColumn);
   for (size_t k = 0; k < columns; ++k) {
     int64_t x = x_ + int64_t(k) * columnWidth;

@@ -16,6 +16,7 @@ struct PinProfile {
   int feedUnit;        // one step of the programmable feed, in head rows (1/1080 inch)
   int eightDotPitch;   // row distance of 8-dot bit images, in head rows
   int glyphHeight;     // height of a printed character, in paper dots
+  int dotSize;         // largest dot, in paper dots
 };
 
 // Nullptr for a head the renderer does not know.

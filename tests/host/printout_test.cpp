@@ -219,21 +219,40 @@ TEST(PrintoutBitImage, ColumnsLandAtTheirDensityAndDotRow) {
     ASSERT_FALSE(box.empty());
     EXPECT_EQ(box.left, c.x);
     EXPECT_EQ(box.top, c.y);
-    EXPECT_LE(box.right - box.left, 1) << "one dot is at most 1/90 inch";
-    EXPECT_LE(box.bottom - box.top, 1);
+    // A dot of 24 pins is at most 1/90 inch, one of 9 pins a little more.
+    int largest = c.pins == 24 ? 2 : 3;
+    EXPECT_LT(box.right - box.left, largest);
+    EXPECT_LT(box.bottom - box.top, largest);
   }
 }
 
-TEST(PrintoutBitImage, SparseDotsLeavePaperBetweenThem) {
-  // Every other column and every other dot: a grey of about a quarter ink.
-  std::string columns;
-  for (int i = 0; i < 100; ++i) columns += i % 2 ? "\0\0\0"s : "\xaa\xaa\xaa"s;
-  pc::DisplayImage image = render(esc("*\x21\x64\x00"s) + columns);
-  Box box = inkedBox(image);
-  double area = double(box.right - box.left + 1) * (box.bottom - box.top + 1);
-  double share = inkedPixels(image) / area;
-  EXPECT_GT(share, 0.15);
-  EXPECT_LT(share, 0.45);
+TEST(PrintoutBitImage, FullAreasPrintSolidAndSparseDotsGrey) {
+  auto image = [](int mode, const std::string& column, const std::string& gap) {
+    std::string columns;
+    for (int i = 0; i < 100; ++i) columns += i % 2 ? gap : column;
+    return esc("*"s + char(mode) + "\x64\x00"s) + columns;
+  };
+  struct Case {
+    const char* name;
+    int pins;
+    std::string stream;
+    double least, most;  // share of the inked rectangle that has ink
+  } cases[] = {
+      {"24-dot full", 24, image(39, "\xff\xff\xff", "\xff\xff\xff"), 1, 1},
+      {"8-dot full on 9 pins", 9, image(1, "\xff", "\xff"), 1, 1},
+      {"24-dot every other dot and column", 24, image(33, "\xaa\xaa\xaa", "\0\0\0"s), 0.15, 0.45},
+      {"8-dot every other dot and column on 9 pins", 9, image(1, "\xaa", "\0"s), 0.15, 0.45},
+      {"8-dot every other dot and column on 24 pins", 24, image(0, "\xaa", "\0"s), 0.05, 0.35},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pc::DisplayImage picture = render(c.stream, c.pins);
+    Box box = inkedBox(picture);
+    double area = double(box.right - box.left + 1) * (box.bottom - box.top + 1);
+    double share = inkedPixels(picture) / area;
+    EXPECT_GE(share, c.least);
+    EXPECT_LE(share, c.most);
+  }
 }
 
 TEST(PrintoutFeed, PaperMovesByTheFeedUnitOfTheHead) {
