@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/demo.h"
+#include "host/printout.h"
 #include "host/script.h"
 #include "host/session.h"
 
@@ -18,6 +19,7 @@ namespace {
 const char* const kUsage =
     "usage: dumpo-pc [--script FILE] [--drive DIR] [--out DIR] [--transcript FILE]\n"
     "       dumpo-pc --demo [--out DIR]\n"
+    "       dumpo-pc --printout PRINTER-FILE PNG [--pins 24|9]\n"
     "\n"
     "Runs one simulated PC (BIOS, DOS, display adapters, keyboard, speaker,\n"
     "printer ports) from a session script, one command per line, and writes a\n"
@@ -32,6 +34,8 @@ const char* const kUsage =
     "  --transcript FILE  write the transcript there (default: standard output)\n"
     "  --demo             run the built-in demo session; its outputs go to\n"
     "                     demo-out/ unless --out is given\n"
+    "  --printout IN PNG  draw the page(s) a dot-matrix printer makes of the\n"
+    "                     bytes in IN (24 pins, or --pins 9) as a PNG picture\n"
     "  --help             this text\n"
     "\n"
     "Exit code: 0 when every command ran, 1 when a command failed (its line\n"
@@ -43,10 +47,28 @@ int badInvocation(const std::string& why) {
   return 2;
 }
 
+int drawPrintout(const std::string& in, const std::string& png, const std::optional<std::string>& pins) {
+  PrintoutOptions options;
+  if (pins) {
+    if (*pins != "24" && *pins != "9") return badInvocation("--pins is 24 or 9");
+    options.pins = std::stoi(*pins);
+  }
+  std::ifstream file(in, std::ios::binary);
+  if (!file) return badInvocation("cannot read printer file " + in);
+  std::string bytes(std::istreambuf_iterator<char>(file), {});
+  try {
+    renderPrintout(bytes, options, png);
+  } catch (const std::exception& e) {
+    std::cerr << "dumpo-pc: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int runCli(int argc, char** argv) {
-  std::optional<std::string> script, drive, out, transcript;
+  std::optional<std::string> script, drive, out, transcript, printoutIn, printoutPng, pins;
   bool demo = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -60,6 +82,10 @@ int runCli(int argc, char** argv) {
       return 0;
     } else if (arg == "--demo") {
       demo = true;
+    } else if (arg == "--printout") {
+      if (!value(printoutIn) || !value(printoutPng)) return badInvocation("--printout needs a printer file and a PNG");
+    } else if (arg == "--pins") {
+      if (!value(pins)) return badInvocation("--pins needs 24 or 9");
     } else if (arg == "--script") {
       if (!value(script)) return badInvocation("--script needs a file");
     } else if (arg == "--drive") {
@@ -73,6 +99,8 @@ int runCli(int argc, char** argv) {
     }
   }
   if (demo && script) return badInvocation("--demo runs its own script; leave out --script");
+  if (printoutIn) return drawPrintout(*printoutIn, *printoutPng, pins);
+  if (pins) return badInvocation("--pins belongs to --printout");
 
   std::string text;
   SessionOptions options;
@@ -81,6 +109,9 @@ int runCli(int argc, char** argv) {
     options.scriptDir = std::filesystem::current_path();
     if (!out) out = "demo-out";
     if (!transcript) transcript = *out + "/transcript.txt";
+    // The printer appends what it receives: start the demo's printer file anew.
+    std::error_code ignored;
+    std::filesystem::remove(std::filesystem::path(*out) / "lpt1.prn", ignored);
   } else if (script) {
     std::ifstream in(*script, std::ios::binary);
     if (!in) return badInvocation("cannot read script " + *script);
@@ -121,7 +152,8 @@ int runCli(int argc, char** argv) {
     // After a failed line (the error is on standard error) not every file is there.
     if (rc == 0) {
       std::cout << "\ndemo outputs are in " << *out << "/: transcript.txt, lpt1.prn (printer bytes), "
-                << "screen.png and menu.png (the screen before and with the menu)\n";
+                << "printout.png (what the printer makes of them), screen.png and menu.png (the "
+                << "screen before and with the menu)\n";
     }
   }
   return rc;

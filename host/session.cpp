@@ -11,6 +11,7 @@
 #include "host/default_drive.h"
 #include "host/output_lines.h"
 #include "host/pc_runner.h"
+#include "host/printout.h"
 #include "setup/program.h"
 
 namespace host {
@@ -353,6 +354,21 @@ void Session::reportCommand(const Command& c) {
   } else if (n == "save-screen") {
     requireArgs(c, 1, 1, "save-screen FILE");
     pc_->video().savePng(fileIn(options_.outDir, c.args[0].text));
+  } else if (n == "save-printout") {
+    requireArgs(c, 2, 3, "save-printout PORT FILE [24|9]");
+    pc::PortName port = portArg(c, 0);
+    PrintoutOptions options;
+    if (c.args.size() == 3) {
+      uint64_t pins = numberArg(c, 2, 24);
+      if (pins != 9 && pins != 24) throw ScriptError("save-printout: the printer has 24 or 9 pins");
+      options.pins = int(pins);
+    }
+    auto device = std::find_if(config_.printers.begin(), config_.printers.end(),
+                               [&](const pc::PrinterAttachment& a) { return a.port == port; });
+    if (device == config_.printers.end()) throw ScriptError("no printer is attached to " + c.args[0].text);
+    pc_->printers().bytesAccepted(port);  // writes out what the device still holds
+    std::string bytes = std::filesystem::exists(device->file) ? readWholeFile(device->file) : std::string();
+    renderPrintout(bytes, options, fileIn(options_.outDir, c.args[1].text));
   } else if (n == "status") {
     requireArgs(c, 0, 0, "status");
     emit("print-screen status: " + hex2(m.read8(0x0040, 0x0100)));
@@ -388,7 +404,7 @@ void Session::execute(const Command& c) {
       "mode", "display", "page", "cursor", "text", "fill", "load-cells", "pixel", "load-image", "hercules",
       "poke", "peek", "out", "in", "palette", "run", "wait", "hook", "unhook", "key", "type", "hold",
       "release", "alt-keypad", "int", "at", "tones", "printed", "screen", "save-screen", "status", "memory",
-      "vectors"};
+      "vectors", "save-printout"};
   if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return n == k; }) == std::end(known)) {
     throw ScriptError("unknown command \"" + n + "\"");
   }
@@ -397,7 +413,7 @@ void Session::execute(const Command& c) {
   pc::Machine& m = pc_->machine();
 
   if (n == "tones" || n == "printed" || n == "screen" || n == "save-screen" || n == "status" || n == "memory" ||
-      n == "vectors" || n == "peek") {
+      n == "vectors" || n == "peek" || n == "save-printout") {
     reportCommand(c);
   } else if (isKeyCommandName(n)) {
     keyCommand(c, false);
