@@ -76,7 +76,9 @@ pc::PortName portArg(const Command& c, size_t index) {
 std::filesystem::path fileIn(const std::filesystem::path& dir, const std::string& name) {
   std::filesystem::path p(name);
   if (name.empty()) throw ScriptError("a file name is missing");
-  if (p.is_absolute()) return p;
+  if (p.is_absolute() || p.has_root_name()) {
+    throw ScriptError("file name \"" + name + "\" must be relative to its folder");
+  }
   for (const auto& part : p) {
     if (part == "..") throw ScriptError("file name \"" + name + "\" climbs out of its folder");
   }
