@@ -55,6 +55,8 @@ Machine::Machine() : ram_(kMemorySize, 0), portMap_(0x10000, nullptr) {
 Machine::~Machine() = default;
 
 void Machine::mapMemory(uint32_t base, uint32_t size, MemoryDevice* device) {
+  // The vector table is read straight from RAM (see vector()).
+  if (base < (1u << kPageShift)) throw PcFatal("no device may cover the interrupt vector table");
   for (uint32_t page = base >> kPageShift; page < ((base + size) >> kPageShift) && page < memoryMap_.size();
        ++page) {
     memoryMap_[page] = device;
@@ -78,13 +80,11 @@ void Machine::out(uint16_t port, uint8_t value) {
   if (PortDevice* device = portMap_[port]) device->out(port, value);
 }
 
-const Routine* Machine::findRoutine(uint32_t address) {
-  CachedRoutine& slot = routineCache_[(address ^ (address >> 6) ^ (address >> 12)) & (routineCache_.size() - 1)];
-  if (slot.address == address) return slot.routine;
+const Routine* Machine::findRoutineSlow(uint32_t address) {
   auto it = routines_.find(address);
   if (it == routines_.end()) return nullptr;
-  slot = CachedRoutine{address, it->second.get()};
-  return slot.routine;
+  routineCache_[cacheSlot(address)] = CachedRoutine{address, it->second.get()};
+  return it->second.get();
 }
 
 void Machine::registerRoutine(FarPtr at, Routine routine) {

@@ -139,7 +139,11 @@ class Machine {
   void mapPorts(uint16_t first, uint16_t last, PortDevice* device);
 
   // ---- interrupts and routines -----------------------------------------
-  FarPtr vector(uint8_t n) { return readFar(0, uint16_t(n * 4)); }
+  // The vector table is plain memory at 0000:0000 that no device covers.
+  FarPtr vector(uint8_t n) const {
+    const uint8_t* v = &ram_[size_t(n) * 4];
+    return FarPtr{uint16_t(v[0] | (v[1] << 8)), uint16_t(v[2] | (v[3] << 8))};
+  }
   void setVector(uint8_t n, FarPtr p) { writeFar(0, uint16_t(n * 4), p); }
 
   // Software interrupt n (INT n): a window first, then the routine at the
@@ -223,7 +227,12 @@ class Machine {
     const Routine* routine = nullptr;
   };
   std::array<CachedRoutine, 64> routineCache_{};
-  const Routine* findRoutine(uint32_t address);
+  const Routine* findRoutine(uint32_t address) {
+    const CachedRoutine& slot = routineCache_[cacheSlot(address)];
+    return slot.address == address ? slot.routine : findRoutineSlow(address);
+  }
+  static size_t cacheSlot(uint32_t address) { return (address ^ (address >> 6) ^ (address >> 12)) & 63; }
+  const Routine* findRoutineSlow(uint32_t address);
   uint16_t nextRomOffset_ = 0x1000;
 
   bool interruptsEnabled_ = true;
