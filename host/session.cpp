@@ -399,58 +399,78 @@ void Session::reportCommand(const Command& c) {
 
 // ---- one command -----------------------------------------------------------
 
+namespace {
+
+const char* const kReportCommands[] = {"tones", "printed", "screen", "save-screen", "save-printout",
+                                       "status", "memory", "vectors", "peek"};
+const char* const kProgramCommands[] = {"run", "wait", "hook", "unhook", "int", "at"};
+const char* const kScreenCommands[] = {"mode", "display", "page", "cursor", "text", "fill", "load-cells", "pixel",
+                                       "load-image", "hercules", "poke", "out", "in", "palette"};
+
+template <size_t N>
+bool isOneOf(const std::string& name, const char* const (&names)[N]) {
+  return std::find_if(std::begin(names), std::end(names), [&](const char* k) { return name == k; }) != std::end(names);
+}
+
+}  // namespace
+
 void Session::execute(const Command& c) {
   if (setupCommand(c)) return;
   const std::string& n = c.name;
-  static const char* const known[] = {
-      "mode", "display", "page", "cursor", "text", "fill", "load-cells", "pixel", "load-image", "hercules",
-      "poke", "peek", "out", "in", "palette", "run", "wait", "hook", "unhook", "key", "type", "hold",
-      "release", "alt-keypad", "int", "at", "tones", "printed", "screen", "save-screen", "status", "memory",
-      "vectors", "save-printout"};
-  if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return n == k; }) == std::end(known)) {
-    throw ScriptError("unknown command \"" + n + "\"");
-  }
+  bool known = isOneOf(n, kReportCommands) || isOneOf(n, kProgramCommands) || isOneOf(n, kScreenCommands) ||
+               isKeyCommandName(n);
+  if (!known) throw ScriptError("unknown command \"" + n + "\"");
   if (isKeyCommandName(n)) checkKeyCommand(c);
   if (!pc_) powerOn();
-  pc::Machine& m = pc_->machine();
 
-  if (n == "tones" || n == "printed" || n == "screen" || n == "save-screen" || n == "status" || n == "memory" ||
-      n == "vectors" || n == "peek" || n == "save-printout") {
+  if (isOneOf(n, kReportCommands)) {
     reportCommand(c);
   } else if (isKeyCommandName(n)) {
     keyCommand(c, false);
-  } else if (n == "at") {
-    if (c.args.size() < 3) throw ScriptError("usage: at printer-bytes N KEYCOMMAND | at tick N KEYCOMMAND");
-    Scheduled s;
-    if (c.args[0].text == "tick") {
-      s.byTick = true;
-    } else if (c.args[0].text == "printer-bytes") {
-      s.byTick = false;
-    } else {
-      throw ScriptError("at: printer-bytes or tick expected");
-    }
-    s.threshold = numberArg(c, 1, UINT32_MAX);
-    s.keyCommand.line = c.line;
-    s.keyCommand.source = c.source;
-    s.keyCommand.name = c.args[2].text;
-    s.keyCommand.args.assign(c.args.begin() + 3, c.args.end());
-    if (!isKeyCommandName(s.keyCommand.name)) throw ScriptError("at: a key command is expected, not \"" +
-                                                                s.keyCommand.name + "\"");
-    checkKeyCommand(s.keyCommand);
-    scheduled_.push_back(std::move(s));
+  } else if (isOneOf(n, kProgramCommands)) {
+    programCommand(c);
+  } else {
+    screenCommand(c);
+  }
+}
+
+void Session::scheduleKeys(const Command& c) {
+  if (c.args.size() < 3) throw ScriptError("usage: at printer-bytes N KEYCOMMAND | at tick N KEYCOMMAND");
+  Scheduled s;
+  if (c.args[0].text == "tick") {
+    s.byTick = true;
+  } else if (c.args[0].text == "printer-bytes") {
+    s.byTick = false;
+  } else {
+    throw ScriptError("at: printer-bytes or tick expected");
+  }
+  s.threshold = numberArg(c, 1, UINT32_MAX);
+  s.keyCommand.line = c.line;
+  s.keyCommand.source = c.source;
+  s.keyCommand.name = c.args[2].text;
+  s.keyCommand.args.assign(c.args.begin() + 3, c.args.end());
+  if (!isKeyCommandName(s.keyCommand.name)) throw ScriptError("at: a key command is expected, not \"" +
+                                                              s.keyCommand.name + "\"");
+  checkKeyCommand(s.keyCommand);
+  scheduled_.push_back(std::move(s));
+}
+
+void Session::programCommand(const Command& c) {
+  const std::string& n = c.name;
+  pc::Machine& m = pc_->machine();
+  if (n == "at") {
+    scheduleKeys(c);
   } else if (n == "run") {
     if (c.rest.empty()) throw ScriptError("usage: run COMMAND LINE");
     if (runner_->state() == PcRunner::State::Waiting) {
       throw ScriptError("the PC still waits for a key (" + runner_->waitingActivity() + ")");
     }
-    foregroundRunning_ = true;
     std::string line = c.rest;
     onPc(c, [this, line] {
       pc_->dos().takeOutput();
       int code = pc_->dos().runCommandLine(line);
       for (auto& l : formatProgramOutput(pc_->dos().takeOutput())) pending_.push_back(std::move(l));
       pending_.push_back("exit " + std::to_string(code));
-      foregroundRunning_ = false;
     });
   } else if (n == "wait") {
     requireArgs(c, 0, 0, "wait");
@@ -474,14 +494,26 @@ void Session::execute(const Command& c) {
       pc::Regs r;
       m.intr(number, r);
     });
-  } else if (n == "mode") {
+  }
+}
+
+// A video BIOS call; on the active page (BH) when asked.
+void Session::videoBios(const Command& c, pc::Regs regs, bool onActivePage) {
+  pc::Machine& m = pc_->machine();
+  onPc(c, [&m, regs, onActivePage]() mutable {
+    if (onActivePage) regs.setBh(m.read8(0x0040, 0x0062));
+    m.intr(0x10, regs);
+  });
+}
+
+void Session::screenCommand(const Command& c) {
+  const std::string& n = c.name;
+  pc::Machine& m = pc_->machine();
+  pc::Regs r;
+  if (n == "mode") {
     requireArgs(c, 1, 1, "mode N");
-    uint8_t mode = uint8_t(numberArg(c, 0, 0x7F));
-    onPc(c, [&m, mode] {
-      pc::Regs r;
-      r.ax = mode;
-      m.intr(0x10, r);
-    });
+    r.ax = uint16_t(numberArg(c, 0, 0x7F));
+    videoBios(c, r, false);
   } else if (n == "display") {
     requireArgs(c, 1, 1, "display mono|color");
     if (c.args[0].text != "mono" && c.args[0].text != "color") throw ScriptError("usage: display mono|color");
@@ -489,89 +521,22 @@ void Session::execute(const Command& c) {
     onPc(c, [this, mono] { pc_->video().setActiveDisplay(mono); });
   } else if (n == "page") {
     requireArgs(c, 1, 1, "page N");
-    uint8_t page = uint8_t(numberArg(c, 0, 7));
-    onPc(c, [&m, page] {
-      pc::Regs r;
-      r.ax = uint16_t(0x0500 | page);
-      m.intr(0x10, r);
-    });
+    r.ax = uint16_t(0x0500 | numberArg(c, 0, 7));
+    videoBios(c, r, false);
   } else if (n == "cursor") {
     requireArgs(c, 2, 2, "cursor COL ROW");
-    uint8_t col = uint8_t(numberArg(c, 0, 255));
-    uint8_t row = uint8_t(numberArg(c, 1, 255));
-    onPc(c, [&m, col, row] {
-      pc::Regs r;
-      r.ax = 0x0200;
-      r.setBh(m.read8(0x0040, 0x0062));
-      r.setDh(row);
-      r.setDl(col);
-      m.intr(0x10, r);
-    });
+    r.ax = 0x0200;
+    r.setDl(uint8_t(numberArg(c, 0, 255)));
+    r.setDh(uint8_t(numberArg(c, 1, 255)));
+    videoBios(c, r, true);
   } else if (n == "text" || n == "fill" || n == "load-cells") {
-    std::string cells;  // character/attribute pairs and where they start
-    unsigned startCell = 0;
-    bool fill = false;
-    if (n == "text") {
-      requireArgs(c, 4, 4, "text COL ROW ATTR \"TEXT\"");
-      unsigned col = unsigned(numberArg(c, 0, 255));
-      unsigned row = unsigned(numberArg(c, 1, 255));
-      uint8_t attr = uint8_t(numberArg(c, 2, 255));
-      unsigned columns = m.read16(0x0040, 0x004A);
-      if (columns == 0) columns = 80;
-      if (col >= columns || row >= 25) throw ScriptError("text: position outside the screen");
-      for (char ch : toCp437(c.args[3])) {
-        cells += ch;
-        cells += char(attr);
-      }
-      startCell = row * columns + col;
-      if (startCell + cells.size() / 2 > columns * 25) throw ScriptError("text: the text runs past the screen");
-    } else if (n == "fill") {
-      requireArgs(c, 2, 2, "fill ATTR CHAR");
-      uint8_t attr = uint8_t(numberArg(c, 0, 255));
-      uint8_t ch = 0;
-      if (c.args[1].quoted) {
-        std::string t = toCp437(c.args[1]);
-        if (t.size() != 1) throw ScriptError("fill: CHAR is one character");
-        ch = uint8_t(t[0]);
-      } else {
-        ch = uint8_t(numberArg(c, 1, 255));
-      }
-      cells = {char(ch), char(attr)};
-      fill = true;
-    } else {
-      requireArgs(c, 1, 1, "load-cells FILE");
-      cells = readWholeFile(fileIn(options_.scriptDir, c.args[0].text));
-      if (cells.size() % 2) throw ScriptError("load-cells: the file holds an odd number of bytes");
-    }
-    onPc(c, [&m, cells, startCell, fill] {
-      unsigned columns = m.read16(0x0040, 0x004A);
-      if (columns == 0) columns = 80;
-      uint16_t segment = m.read16(0x0040, 0x0063) == 0x3B4 ? 0xB000 : 0xB800;
-      uint16_t base = m.read16(0x0040, 0x004E);
-      unsigned total = columns * 25;
-      if (fill) {
-        for (unsigned i = 0; i < total; ++i) {
-          m.write8(segment, uint16_t(base + 2 * i), uint8_t(cells[0]));
-          m.write8(segment, uint16_t(base + 2 * i + 1), uint8_t(cells[1]));
-        }
-        return;
-      }
-      unsigned count = std::min<unsigned>(unsigned(cells.size()), 2 * (total - startCell));
-      for (unsigned i = 0; i < count; ++i) m.write8(segment, uint16_t(base + 2 * startCell + i), uint8_t(cells[i]));
-    });
+    writeCells(c);
   } else if (n == "pixel") {
     requireArgs(c, 3, 3, "pixel X Y VALUE");
-    uint16_t x = uint16_t(numberArg(c, 0, 0xFFFF));
-    uint16_t y = uint16_t(numberArg(c, 1, 0xFFFF));
-    uint8_t value = uint8_t(numberArg(c, 2, 255));
-    onPc(c, [&m, x, y, value] {
-      pc::Regs r;
-      r.ax = uint16_t(0x0C00 | value);
-      r.setBh(m.read8(0x0040, 0x0062));
-      r.cx = x;
-      r.dx = y;
-      m.intr(0x10, r);
-    });
+    r.cx = uint16_t(numberArg(c, 0, 0xFFFF));
+    r.dx = uint16_t(numberArg(c, 1, 0xFFFF));
+    r.ax = uint16_t(0x0C00 | numberArg(c, 2, 255));
+    videoBios(c, r, true);
   } else if (n == "load-image") {
     requireArgs(c, 1, 1, "load-image FILE");
     auto file = fileIn(options_.scriptDir, c.args[0].text);
@@ -608,16 +573,69 @@ void Session::execute(const Command& c) {
     emit("in " + c.args[0].text + ": " + hex2(value));
   } else if (n == "palette") {
     requireArgs(c, 2, 2, "palette REG VALUE");
-    uint8_t reg = uint8_t(numberArg(c, 0, 16));
-    uint8_t value = uint8_t(numberArg(c, 1, 63));
-    onPc(c, [&m, reg, value] {
-      pc::Regs r;
-      r.ax = 0x1000;
-      r.setBl(reg);
-      r.setBh(value);
-      m.intr(0x10, r);
-    });
+    r.ax = 0x1000;
+    r.setBl(uint8_t(numberArg(c, 0, 16)));
+    r.setBh(uint8_t(numberArg(c, 1, 63)));
+    videoBios(c, r, false);
   }
+}
+
+// text, fill and load-cells: character/attribute pairs into the text
+// buffer of the active page, as a program writes them.
+void Session::writeCells(const Command& c) {
+  const std::string& n = c.name;
+  pc::Machine& m = pc_->machine();
+  std::string cells;  // character/attribute pairs and where they start
+  unsigned startCell = 0;
+  bool fill = false;
+  if (n == "text") {
+    requireArgs(c, 4, 4, "text COL ROW ATTR \"TEXT\"");
+    unsigned col = unsigned(numberArg(c, 0, 255));
+    unsigned row = unsigned(numberArg(c, 1, 255));
+    uint8_t attr = uint8_t(numberArg(c, 2, 255));
+    unsigned columns = m.read16(0x0040, 0x004A);
+    if (columns == 0) columns = 80;
+    if (col >= columns || row >= 25) throw ScriptError("text: position outside the screen");
+    for (char ch : toCp437(c.args[3])) {
+      cells += ch;
+      cells += char(attr);
+    }
+    startCell = row * columns + col;
+    if (startCell + cells.size() / 2 > columns * 25) throw ScriptError("text: the text runs past the screen");
+  } else if (n == "fill") {
+    requireArgs(c, 2, 2, "fill ATTR CHAR");
+    uint8_t attr = uint8_t(numberArg(c, 0, 255));
+    uint8_t ch = 0;
+    if (c.args[1].quoted) {
+      std::string t = toCp437(c.args[1]);
+      if (t.size() != 1) throw ScriptError("fill: CHAR is one character");
+      ch = uint8_t(t[0]);
+    } else {
+      ch = uint8_t(numberArg(c, 1, 255));
+    }
+    cells = {char(ch), char(attr)};
+    fill = true;
+  } else {
+    requireArgs(c, 1, 1, "load-cells FILE");
+    cells = readWholeFile(fileIn(options_.scriptDir, c.args[0].text));
+    if (cells.size() % 2) throw ScriptError("load-cells: the file holds an odd number of bytes");
+  }
+  onPc(c, [&m, cells, startCell, fill] {
+    unsigned columns = m.read16(0x0040, 0x004A);
+    if (columns == 0) columns = 80;
+    uint16_t segment = m.read16(0x0040, 0x0063) == 0x3B4 ? 0xB000 : 0xB800;
+    uint16_t base = m.read16(0x0040, 0x004E);
+    unsigned total = columns * 25;
+    if (fill) {
+      for (unsigned i = 0; i < total; ++i) {
+        m.write8(segment, uint16_t(base + 2 * i), uint8_t(cells[0]));
+        m.write8(segment, uint16_t(base + 2 * i + 1), uint8_t(cells[1]));
+      }
+      return;
+    }
+    unsigned count = std::min<unsigned>(unsigned(cells.size()), 2 * (total - startCell));
+    for (unsigned i = 0; i < count; ++i) m.write8(segment, uint16_t(base + 2 * startCell + i), uint8_t(cells[i]));
+  });
 }
 
 }  // namespace host

@@ -39,6 +39,11 @@ class Session {
   void keyCommand(const Command& c, bool scheduled);
   void deliverKeys(const Command& c);
   void reportCommand(const Command& c);
+  void programCommand(const Command& c);
+  void scheduleKeys(const Command& c);
+  void screenCommand(const Command& c);
+  void writeCells(const Command& c);
+  void videoBios(const Command& c, pc::Regs regs, bool onActivePage);
   void flushPending();
   void emit(const std::string& line);
 
@@ -48,7 +53,6 @@ class Session {
   bool adapterGiven_ = false;
   std::unique_ptr<pc::Pc> pc_;
   std::unique_ptr<PcRunner> runner_;
-  bool foregroundRunning_ = false;
   std::vector<std::string> pending_;  // lines the PC thread produced
   std::vector<Scheduled> scheduled_;
 };
