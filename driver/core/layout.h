@@ -154,7 +154,8 @@ inline constexpr ByteField directScreen{kBlock + 80};
 inline constexpr ByteField savedKeyboard{kBlock + 81};
 inline constexpr uint16_t kBlockEnd = kBlock + 82;
 
-// Job bookkeeping that the Parts name but do not place.
+// Job bookkeeping of the print job: whether the cursor was read (and so
+// is put back at the end).
 inline constexpr ByteField cursorWasRead{0x00A0};  // capture reached step 8
 
 // Rendering: the text colour map of the current text print.
