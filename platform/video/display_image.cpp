@@ -140,7 +140,7 @@ DisplayImage drawCgaGraphics(const uint8_t* ram, uint8_t modeReg, uint8_t colorR
   bool hires = modeReg & 0x10;
   std::array<uint32_t, 4> colors = cgaGraphicsColors(modeReg, colorReg);
   for (int y = 0; y < 200; ++y) {
-    const uint8_t* line = &ram[0x2000 * (y & 1) + 80 * (y >> 1)];
+    const uint8_t* line = &ram[cgaRowOffset(uint32_t(y))];
     for (int x = 0; x < 640; ++x) {
       int v = hires ? (line[x >> 3] >> (7 - (x & 7))) & 1 : (line[x >> 3] >> (6 - 2 * ((x >> 1) & 3))) & 3;
       img.rgb[size_t(y * 640 + x)] = colors[size_t(v)];
@@ -156,7 +156,7 @@ DisplayImage drawPlanar(const VideoHardware& hw, const ModeInfo& info, bool mono
   for (int y = 0; y < info.height; ++y) {
     for (int x = 0; x < 640; ++x) {
       int px = x / scale;
-      uint32_t offset = (start + uint32_t(y) * info.bytesPerLine + uint32_t(px) / 8) & 0xFFFF;
+      uint32_t offset = planarOffset(info, start, uint32_t(px), uint32_t(y));
       int v = hw.ega->planes.pixel(offset, 7 - (px & 7));
       uint32_t rgb;
       if (mono) {
@@ -174,7 +174,7 @@ DisplayImage drawHerculesGraphics(const VideoHardware& hw) {
   DisplayImage img = blank(720, 348);
   uint32_t page = (hw.herculesMode & 0x80) ? 0x8000 : 0;
   for (int y = 0; y < 348; ++y) {
-    const uint8_t* line = &hw.monoRam[page + 0x2000u * uint32_t(y & 3) + 90u * uint32_t(y >> 2)];
+    const uint8_t* line = &hw.monoRam[page + herculesRowOffset(uint32_t(y))];
     for (int x = 0; x < 720; ++x) {
       img.rgb[size_t(y * 720 + x)] = (line[x >> 3] >> (7 - (x & 7))) & 1 ? kMonoNormal : kMonoOff;
     }

@@ -11,7 +11,7 @@ namespace {
 constexpr uint32_t kCgaMask = 0x3FFF;
 
 uint32_t cgaOffset(uint16_t x, uint16_t y, int pixelsPerByte) {
-  return (0x2000u * (y & 1u) + 80u * (y >> 1) + x / unsigned(pixelsPerByte)) & kCgaMask;
+  return (cgaRowOffset(y) + x / unsigned(pixelsPerByte)) & kCgaMask;
 }
 
 }  // namespace
@@ -26,7 +26,7 @@ uint8_t VideoBios::readPixel(uint8_t page, uint16_t x, uint16_t y) {
       return uint8_t((hw_.colorRam[cgaOffset(x, y, 8)] >> (7 - (x & 7))) & 1);
     case ModeLayout::Planar: {
       if (!hw_.ega) return 0;
-      uint32_t offset = (uint32_t(page) * info->pageSize + uint32_t(y) * info->bytesPerLine + x / 8u) & 0xFFFF;
+      uint32_t offset = planarOffset(*info, uint32_t(page) * info->pageSize, x, y);
       return hw_.ega->planes.pixel(offset, 7 - (x & 7));
     }
     case ModeLayout::Text: return 0;
@@ -54,7 +54,7 @@ void VideoBios::writePixel(uint8_t page, uint16_t x, uint16_t y, uint8_t value) 
     }
     case ModeLayout::Planar: {
       if (!hw_.ega) return;
-      uint32_t offset = (uint32_t(page) * info->pageSize + uint32_t(y) * info->bytesPerLine + x / 8u) & 0xFFFF;
+      uint32_t offset = planarOffset(*info, uint32_t(page) * info->pageSize, x, y);
       uint8_t bit = uint8_t(0x80 >> (x & 7));
       for (int p = 0; p < 4; ++p) {
         uint8_t& byte = hw_.ega->planes.planes[size_t(p)][offset];

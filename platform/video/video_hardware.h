@@ -30,6 +30,10 @@ constexpr VirtualTime kColorRetrace = 1250 * kMicrosecond;
 constexpr VirtualTime kColorLine = 64 * kMicrosecond;
 constexpr VirtualTime kColorLineRetrace = 10 * kMicrosecond;
 
+// Where pixel row `y` starts in a Hercules graphics page: four banks of
+// 8 KB take the rows in turn, 90 bytes (720 dots) a row.
+constexpr uint32_t herculesRowOffset(uint32_t y) { return 0x2000u * (y & 3u) + 90u * (y >> 2); }
+
 enum class MonoCard { None, Mda, Hgc, HgcPlus, Ega };
 enum class ColorCard { None, Cga, Ega };
 

@@ -30,4 +30,14 @@ struct ModeInfo {
 // The mode's description, or nullptr for a mode the adapters do not have.
 const ModeInfo* findMode(uint8_t mode);
 
+// Where pixel row `y` starts in a CGA graphics buffer: even rows fill the
+// first 8 KB bank, odd rows the second, 80 bytes a row.
+constexpr uint32_t cgaRowOffset(uint32_t y) { return 0x2000u * (y & 1u) + 80u * (y >> 1); }
+
+// The byte of the planes that holds pixel (x, y) of a planar mode whose
+// page starts at `start`; the planes are 64 KB each.
+constexpr uint32_t planarOffset(const ModeInfo& info, uint32_t start, uint32_t x, uint32_t y) {
+  return (start + y * info.bytesPerLine + x / 8u) & 0xFFFFu;
+}
+
 }  // namespace pc

@@ -148,7 +148,7 @@ void VideoSystem::loadImage(const std::filesystem::path& file) {
     uint32_t page = (hw.herculesMode & 0x80) ? 0x8000 : 0;
     for (int y = 0; y < 348; ++y) {
       for (int x = 0; x < 720; ++x) {
-        uint8_t& byte = hw.monoRam[page + 0x2000u * uint32_t(y & 3) + 90u * uint32_t(y >> 2) + uint32_t(x >> 3)];
+        uint8_t& byte = hw.monoRam[page + herculesRowOffset(uint32_t(y)) + uint32_t(x >> 3)];
         uint8_t bit = uint8_t(0x80 >> (x & 7));
         byte = nearest(image.rgb[size_t(y * 720 + x)], palette) ? uint8_t(byte | bit) : uint8_t(byte & ~bit);
       }
