@@ -75,6 +75,8 @@ class VideoBios {
   uint8_t recogniseGlyph(uint8_t page, uint8_t col, uint8_t row);
   void scrollGraphics(bool up, uint8_t lines, uint8_t fill, uint8_t top, uint8_t left, uint8_t bottom,
                       uint8_t right);
+  // Dot rows of one character cell on the current graphics screen.
+  int graphicsCellHeight();
   // The glyph of `ch` in the current graphics mode, or false when there
   // is none (80h-FFh in CGA modes without a table at vector 1Fh).
   bool glyphRows(uint8_t ch, int height, uint8_t* rows);

@@ -71,6 +71,13 @@ void VideoBios::writePixel(uint8_t page, uint16_t x, uint16_t y, uint8_t value) 
   }
 }
 
+// EGA modes paint the 8x14 font when the BIOS data says so; CGA modes
+// always paint 8x8.
+int VideoBios::graphicsCellHeight() {
+  const ModeInfo* info = modeInfo();
+  return info->layout == ModeLayout::Planar && bda8(0x85) == 14 ? 14 : 8;
+}
+
 bool VideoBios::glyphRows(uint8_t ch, int height, uint8_t* rows) {
   const ModeInfo* info = modeInfo();
   if (info->layout == ModeLayout::Planar) {
@@ -91,8 +98,7 @@ bool VideoBios::glyphRows(uint8_t ch, int height, uint8_t* rows) {
 }
 
 void VideoBios::paintGlyph(uint8_t page, uint8_t col, uint8_t row, uint8_t ch, uint8_t color) {
-  const ModeInfo* info = modeInfo();
-  int height = info->layout == ModeLayout::Planar ? (bda8(0x85) == 14 ? 14 : 8) : 8;
+  int height = graphicsCellHeight();
   std::array<uint8_t, 14> rows{};
   if (!glyphRows(ch, height, rows.data())) rows.fill(0);
   bool xorMode = color & 0x80;
@@ -113,9 +119,7 @@ void VideoBios::paintGlyph(uint8_t page, uint8_t col, uint8_t row, uint8_t ch, u
 }
 
 uint8_t VideoBios::recogniseGlyph(uint8_t page, uint8_t col, uint8_t row) {
-  const ModeInfo* info = modeInfo();
-  int height = 8;
-  if (info->layout == ModeLayout::Planar) height = bda8(0x85) == 14 ? 14 : 8;
+  int height = graphicsCellHeight();
   std::array<uint8_t, 14> cell{};
   for (int r = 0; r < height; ++r) {
     uint8_t bits = 0;
@@ -134,8 +138,7 @@ uint8_t VideoBios::recogniseGlyph(uint8_t page, uint8_t col, uint8_t row) {
 
 void VideoBios::scrollGraphics(bool up, uint8_t lines, uint8_t fill, uint8_t top, uint8_t left, uint8_t bottom,
                                uint8_t right) {
-  const ModeInfo* info = modeInfo();
-  int height = info->layout == ModeLayout::Planar ? (bda8(0x85) == 14 ? 14 : 8) : 8;
+  int height = graphicsCellHeight();
   uint8_t page = bda8(0x62);
   int rowsInWindow = bottom - top + 1;
   if (lines == 0 || lines > rowsInWindow) lines = uint8_t(rowsInWindow);
