@@ -107,7 +107,7 @@ void VideoBios::setMode(uint8_t modeByte) {
     info = findMode(7);
     onMono = true;
   }
-  bool egaHere = onMono ? hw_.isEgaMono() : hw_.color == ColorCard::Ega;
+  bool egaHere = hw_.egaDrives(onMono);
   if (info->egaOnly && !egaHere) return;
   uint16_t equipment = bda16(kEquipment);
   if (onMono) {
@@ -124,7 +124,7 @@ void VideoBios::programMode(const ModeInfo& info, bool onMono, bool clear) {
   Crtc& crtc = onMono ? hw_.monoCrtc : hw_.colorCrtc;
   crtc.setWord(0x0C, 0);
   crtc.setWord(0x0E, 0);
-  bool egaHere = onMono ? hw_.isEgaMono() : hw_.color == ColorCard::Ega;
+  bool egaHere = hw_.egaDrives(onMono);
   if (onMono) {
     if (hw_.hercules()) {
       hw_.herculesMode = 0x28;
@@ -169,7 +169,7 @@ void VideoBios::fillModeData(const ModeInfo& info, bool onMono, bool clear) {
   bool graphics = info.graphics();
   uint8_t height = charHeight(info);
   if (hw_.ega) {
-    bool egaHere = onMono ? hw_.isEgaMono() : hw_.color == ColorCard::Ega;
+    bool egaHere = hw_.egaDrives(onMono);
     setBda8(kRows, 24);
     setBda16(kCharHeight, height);
     uint8_t memoryBits = uint8_t((hw_.ega->memoryKb / 64 - 1) << 5);

@@ -100,8 +100,6 @@ uint8_t VideoHardware::colorStatus() {
 }
 
 uint8_t VideoHardware::in(uint16_t port) {
-  bool monoPort = port >= 0x3B0 && port <= 0x3BF;
-  bool egaHere = ega && (monoPort ? isEgaMono() : (port >= 0x3D0 ? color == ColorCard::Ega : true));
   switch (port) {
     case 0x3B0: case 0x3B2: case 0x3B4: case 0x3B6: return monoCrtc.readIndex();
     case 0x3B1: case 0x3B3: case 0x3B5: case 0x3B7: return monoCrtc.readData();
@@ -109,8 +107,10 @@ uint8_t VideoHardware::in(uint16_t port) {
     case 0x3D1: case 0x3D3: case 0x3D5: case 0x3D7: return colorCrtc.readData();
     case 0x3BA:
     case 0x3DA: {
-      if (egaHere) ega->attrExpectsIndex = true;
-      return port == 0x3BA ? monoStatus() : colorStatus();
+      // Reading the status of the EGA's display resets its attribute flip-flop.
+      bool monoDisplay = port == 0x3BA;
+      if (egaDrives(monoDisplay)) ega->attrExpectsIndex = true;
+      return monoDisplay ? monoStatus() : colorStatus();
     }
     case 0x3C4: return ega ? ega->planes.seqIndex : 0xFF;
     case 0x3C5: return ega ? ega->planes.seq[ega->planes.seqIndex & 7] : 0xFF;

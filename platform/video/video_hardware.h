@@ -66,6 +66,8 @@ class VideoHardware : public PortDevice {
   std::optional<EgaState> ega;
   bool isEgaMono() const { return mono == MonoCard::Ega; }
   bool hercules() const { return mono == MonoCard::Hgc || mono == MonoCard::HgcPlus; }
+  // True when the EGA is the card on the monochrome (or the colour) display.
+  bool egaDrives(bool monoDisplay) const { return monoDisplay ? isEgaMono() : color == ColorCard::Ega; }
 
   // ---- monochrome card --------------------------------------------------
   std::array<uint8_t, 0x10000> monoRam{};  // MDA uses 4 KB, Hercules 64 KB, EGA text 32 KB
