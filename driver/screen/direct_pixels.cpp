@@ -12,36 +12,34 @@ namespace {
 namespace vp = video_ports;
 namespace vs = video_segments;
 
+// ---- packed pixels -----------------------------------------------------
+// CGA and Hercules keep several pixels in a byte, the leftmost in the
+// highest bits: a pixel is `mask` wide at `shift` bits from the right.
+struct PackedPixel {
+  uint16_t offset;
+  unsigned shift;
+  uint8_t mask;
+};
+
+uint8_t readPacked(const DriverContext& ctx, uint16_t segment, const PackedPixel& p) {
+  return uint8_t((ctx.m.read8(segment, p.offset) >> p.shift) & p.mask);
+}
+
+void writePacked(const DriverContext& ctx, uint16_t segment, const PackedPixel& p, uint8_t value) {
+  uint8_t byte = ctx.m.read8(segment, p.offset);
+  byte = uint8_t((byte & ~(unsigned(p.mask) << p.shift)) | ((value & p.mask) << p.shift));
+  ctx.m.write8(segment, p.offset, byte);
+}
+
 // ---- CGA ---------------------------------------------------------------
 // Even lines in the first 8 KB bank, odd lines in the second; 80 bytes a line.
 uint16_t cgaLineOffset(uint16_t y) { return uint16_t(0x2000 * (y & 1) + 80 * (y >> 1)); }
 
-uint8_t readCga2(const DriverContext& ctx, uint16_t x, uint16_t y) {
-  uint8_t byte = ctx.m.read8(vs::kCga, uint16_t(cgaLineOffset(y) + (x >> 2)));
-  unsigned shift = 6 - 2 * (x & 3);
-  return uint8_t((byte >> shift) & 3);
+PackedPixel cga2Pixel(uint16_t x, uint16_t y) {
+  return {uint16_t(cgaLineOffset(y) + (x >> 2)), 6u - 2u * (x & 3), 3};
 }
 
-void writeCga2(const DriverContext& ctx, uint16_t x, uint16_t y, uint8_t value) {
-  uint16_t offset = uint16_t(cgaLineOffset(y) + (x >> 2));
-  unsigned shift = 6 - 2 * (x & 3);
-  uint8_t byte = ctx.m.read8(vs::kCga, offset);
-  byte = uint8_t((byte & ~(3u << shift)) | ((value & 3u) << shift));
-  ctx.m.write8(vs::kCga, offset, byte);
-}
-
-uint8_t readCga1(const DriverContext& ctx, uint16_t x, uint16_t y) {
-  uint8_t byte = ctx.m.read8(vs::kCga, uint16_t(cgaLineOffset(y) + (x >> 3)));
-  return uint8_t((byte >> (7 - (x & 7))) & 1);
-}
-
-void writeCga1(const DriverContext& ctx, uint16_t x, uint16_t y, uint8_t value) {
-  uint16_t offset = uint16_t(cgaLineOffset(y) + (x >> 3));
-  unsigned shift = 7 - (x & 7);
-  uint8_t byte = ctx.m.read8(vs::kCga, offset);
-  byte = uint8_t((byte & ~(1u << shift)) | ((value & 1u) << shift));
-  ctx.m.write8(vs::kCga, offset, byte);
-}
+PackedPixel cga1Pixel(uint16_t x, uint16_t y) { return {uint16_t(cgaLineOffset(y) + (x >> 3)), 7u - (x & 7), 1}; }
 
 // ---- EGA ---------------------------------------------------------------
 struct EgaFormat {
@@ -106,47 +104,35 @@ void writeEga(const DriverContext& ctx, const EgaFormat& f, uint16_t x, uint16_t
 
 // ---- Hercules ----------------------------------------------------------
 // Four 8 KB banks by line AND 3, 90 bytes a line, 32 KB per page.
-uint16_t herculesOffset(const DriverContext& ctx, uint16_t x, uint16_t y) {
-  return uint16_t(0x8000 * ctx.get(dv::page) + 0x2000 * (y & 3) + 90 * (y >> 2) + (x >> 3));
-}
-
-uint8_t readHercules(const DriverContext& ctx, uint16_t x, uint16_t y) {
-  uint8_t byte = ctx.m.read8(vs::kMono, herculesOffset(ctx, x, y));
-  return uint8_t((byte >> (7 - (x & 7))) & 1);
-}
-
-void writeHercules(const DriverContext& ctx, uint16_t x, uint16_t y, uint8_t value) {
-  uint16_t offset = herculesOffset(ctx, x, y);
-  unsigned shift = 7 - (x & 7);
-  uint8_t byte = ctx.m.read8(vs::kMono, offset);
-  byte = uint8_t((byte & ~(1u << shift)) | ((value & 1u) << shift));
-  ctx.m.write8(vs::kMono, offset, byte);
+PackedPixel herculesPixel(const DriverContext& ctx, uint16_t x, uint16_t y) {
+  uint16_t offset = uint16_t(0x8000 * ctx.get(dv::page) + 0x2000 * (y & 3) + 90 * (y >> 2) + (x >> 3));
+  return {offset, 7u - (x & 7), 1};
 }
 
 }  // namespace
 
 uint8_t readDirectPixel(const DriverContext& ctx, PixelPair pair, uint16_t x, uint16_t y) {
   switch (pair) {
-    case kCga2Bit: return readCga2(ctx, x, y);
-    case kCga1Bit: return readCga1(ctx, x, y);
+    case kCga2Bit: return readPacked(ctx, vs::kCga, cga2Pixel(x, y));
+    case kCga1Bit: return readPacked(ctx, vs::kCga, cga1Pixel(x, y));
     case kEga0D:
     case kEga0E:
     case kEga0F:
     case kEga10: return readEga(ctx, egaFormat(pair), x, y);
-    case kHercules: return readHercules(ctx, x, y);
+    case kHercules: return readPacked(ctx, vs::kMono, herculesPixel(ctx, x, y));
     default: return 0;
   }
 }
 
 void writeDirectPixel(const DriverContext& ctx, PixelPair pair, uint16_t x, uint16_t y, uint8_t value) {
   switch (pair) {
-    case kCga2Bit: writeCga2(ctx, x, y, value); break;
-    case kCga1Bit: writeCga1(ctx, x, y, value); break;
+    case kCga2Bit: writePacked(ctx, vs::kCga, cga2Pixel(x, y), value); break;
+    case kCga1Bit: writePacked(ctx, vs::kCga, cga1Pixel(x, y), value); break;
     case kEga0D:
     case kEga0E:
     case kEga0F:
     case kEga10: writeEga(ctx, egaFormat(pair), x, y, value); break;
-    case kHercules: writeHercules(ctx, x, y, value); break;
+    case kHercules: writePacked(ctx, vs::kMono, herculesPixel(ctx, x, y), value); break;
     default: break;
   }
 }
