@@ -34,24 +34,6 @@ int32_t decodeUtf8(std::string_view text, size_t& i) {
   return cp;
 }
 
-void appendUtf8(std::string& out, int32_t cp) {
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xC0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += char(0xE0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  } else {
-    out += char(0xF0 | (cp >> 18));
-    out += char(0x80 | ((cp >> 12) & 0x3F));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  }
-}
-
 // Reads a quoted word starting at the opening quote text[i].
 Word readQuoted(std::string_view text, size_t& i) {
   Word w;
@@ -69,7 +51,7 @@ Word readQuoted(std::string_view text, size_t& i) {
       char e = text[i + 1];
       if (e == '"' || e == '\\') {
         w.units.push_back(e);
-        appendUtf8(w.text, e);
+        pc::appendUtf8(w.text, char32_t(e));
         i += 2;
       } else if (e == 'x') {
         int hi = i + 2 < text.size() ? hexValue(text[i + 2]) : -1;
@@ -86,7 +68,7 @@ Word readQuoted(std::string_view text, size_t& i) {
     }
     int32_t cp = decodeUtf8(text, i);
     w.units.push_back(cp);
-    appendUtf8(w.text, cp);
+    pc::appendUtf8(w.text, char32_t(cp));
   }
   if (i < text.size() && !isBlank(text[i]) && text[i] != '#') {
     throw ScriptError("a quoted word must be followed by a blank");
@@ -228,7 +210,7 @@ std::string toCp437(const Word& word) {
     auto b = pc::unicodeToCp437(char32_t(unit));
     if (!b) {
       std::string ch;
-      appendUtf8(ch, unit);
+      pc::appendUtf8(ch, char32_t(unit));
       throw ScriptError("code page 437 has no character \"" + ch + "\"");
     }
     out += char(*b);

@@ -46,24 +46,32 @@ constexpr std::array<const char*, 256> kUtf8 = {
 
 const char* cp437ToUtf8(uint8_t code) { return kUtf8[code]; }
 
+void appendUtf8(std::string& out, char32_t ch) {
+  if (ch < 0x80) {
+    out += char(ch);
+  } else if (ch < 0x800) {
+    out += char(0xC0 | (ch >> 6));
+    out += char(0x80 | (ch & 0x3F));
+  } else if (ch < 0x10000) {
+    out += char(0xE0 | (ch >> 12));
+    out += char(0x80 | ((ch >> 6) & 0x3F));
+    out += char(0x80 | (ch & 0x3F));
+  } else {
+    out += char(0xF0 | (ch >> 18));
+    out += char(0x80 | ((ch >> 12) & 0x3F));
+    out += char(0x80 | ((ch >> 6) & 0x3F));
+    out += char(0x80 | (ch & 0x3F));
+  }
+}
+
 std::optional<uint8_t> unicodeToCp437(char32_t ch) {
   if (ch >= 0x20 && ch < 0x7F) return uint8_t(ch);
   if (ch == 0) return uint8_t(0);
   // A linear search over 256 short strings: only the host's script
   // parser calls this, never a hot path.
-  char utf8[5] = {};
-  if (ch < 0x80) {
-    utf8[0] = char(ch);
-  } else if (ch < 0x800) {
-    utf8[0] = char(0xC0 | (ch >> 6));
-    utf8[1] = char(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    utf8[0] = char(0xE0 | (ch >> 12));
-    utf8[1] = char(0x80 | ((ch >> 6) & 0x3F));
-    utf8[2] = char(0x80 | (ch & 0x3F));
-  } else {
-    return std::nullopt;
-  }
+  if (ch >= 0x10000) return std::nullopt;
+  std::string utf8;
+  appendUtf8(utf8, ch);
   for (int code = 1; code < 256; ++code) {
     if (std::string_view(kUtf8[size_t(code)]) == utf8) return uint8_t(code);
   }
