@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/driver_bench_pc.h"
 #include "bench/ratio_reporter.h"
 #include "driver/core/image.h"
 #include "driver/render/render.h"
@@ -28,27 +29,10 @@ constexpr uint8_t kLargestSize = 2;  // 20,3 x 27,1 cm
 
 uint8_t picture(uint16_t x, uint16_t y) { return uint8_t(((x / 40) + (y / 25) * 3 + ((x ^ y) & 1)) & 0x0F); }
 
-// EGA on a 64-colour display, a driver image, a printer on interrupt 17h
-// that keeps its bytes in memory, a keyboard with no key waiting.
-struct BenchPc {
-  BenchPc() : ctx(dumpo::loadDriverImage(m, dumpo::kProfile24H, 0x1000)) {
-    video = std::make_unique<pc::VideoSystem>(m, pc::VideoConfig{{pc::AdapterKind::Ega64}, 256, false});
-    m.write16(0x0410, video->equipmentDisplayBits());
-    video->powerOn();
-    pc::Regs r;
-    r.ax = kMode;
-    m.intr(0x10, r);
-    m.setVector(0x17, m.registerRomRoutine([this](pc::Regs& regs) {
-      printed.push_back(regs.al());
-      regs.setAh(0x90);
-    }));
-    m.setVector(0x16, m.registerRomRoutine([](pc::Regs& regs) { regs.setZero(true); }));
-    m.cli();  // no timer handler here: keep hardware interrupts out
-    printed.reserve(1 << 23);
+// EGA on a 64-colour display holding the picture.
+struct BenchPc : bench::DriverBenchPc {
+  BenchPc() : DriverBenchPc(pc::AdapterKind::Ega64, kMode, 1 << 23) {
     using namespace dumpo;
-    ctx.set(dv::port, 1);
-    ctx.set(dv::savedKeyboard, 0);
-    ctx.set(dv::jobFormFeed, 0);
     ctx.set(dv::egaPresent, 1);
     ctx.set(dv::egaColor, 1);
     ctx.set(dv::ega64Colors, 1);
@@ -70,11 +54,7 @@ struct BenchPc {
     printed.clear();
     dumpo::printGraphic(ctx, block);
   }
-  pc::Machine m;
-  std::unique_ptr<pc::VideoSystem> video;
-  dumpo::DriverContext ctx;
   uint16_t block = 0;
-  std::vector<uint8_t> printed;
 };
 
 void GraphicPrint(benchmark::State& state) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/driver_bench_pc.h"
 #include "bench/ratio_reporter.h"
 #include "driver/core/image.h"
 #include "driver/render/render.h"
@@ -22,32 +23,15 @@ namespace {
 constexpr uint32_t kTextMemory = 0xB8000;
 constexpr int kCells = 80 * 25;
 
-// Adapters and video BIOS, a driver image, a printer on interrupt 17h
-// that keeps its bytes in memory, a keyboard with no key waiting.
-struct BenchPc {
-  BenchPc() : ctx(dumpo::loadDriverImage(m, dumpo::kProfile24H, 0x1000)) {
-    video = std::make_unique<pc::VideoSystem>(m, pc::VideoConfig{{pc::AdapterKind::Cga}, 256, false});
-    m.write16(0x0410, video->equipmentDisplayBits());
-    video->powerOn();
-    pc::Regs r;
-    r.ax = 0x0003;
-    m.intr(0x10, r);
-    m.setVector(0x17, m.registerRomRoutine([this](pc::Regs& regs) {
-      printed.push_back(regs.al());
-      regs.setAh(0x90);
-    }));
-    m.setVector(0x16, m.registerRomRoutine([](pc::Regs& regs) { regs.setZero(true); }));
-    m.cli();  // no timer handler here: keep hardware interrupts out
-    printed.reserve(1 << 20);
+// CGA in 80 x 25 colour text.
+struct BenchPc : bench::DriverBenchPc {
+  BenchPc() : DriverBenchPc(pc::AdapterKind::Cga, 0x03, 1 << 20) {
     // A screen of text in all sixteen colours on all eight backgrounds.
     for (int i = 0; i < kCells; ++i) {
       m.write8(kTextMemory + 2 * i, uint8_t('A' + i % 26));
       m.write8(kTextMemory + 2 * i + 1, uint8_t((i * 7) & 0x7F));
     }
     using namespace dumpo;
-    ctx.set(dv::port, 1);
-    ctx.set(dv::savedKeyboard, 0);
-    ctx.set(dv::jobFormFeed, 0);
     ctx.set(dv::mode, 3);
     ctx.set(dv::page, 0);
     ctx.set(dv::printMode, 2);
@@ -55,10 +39,6 @@ struct BenchPc {
     ctx.set(dv::background, 1);
     deriveGeometry(ctx);
   }
-  pc::Machine m;
-  std::unique_ptr<pc::VideoSystem> video;
-  dumpo::DriverContext ctx;
-  std::vector<uint8_t> printed;
 };
 
 size_t bytesOfOnePrint() {
