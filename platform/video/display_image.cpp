@@ -186,7 +186,7 @@ DisplayImage drawMono(const VideoHardware& hw) {
   if (hw.hercules() && (hw.herculesMode & 0x02)) return drawHerculesGraphics(hw);
   if (hw.isEgaMono() && hw.ega->shownMode == 0x0F) return drawPlanar(hw, *findMode(0x0F), true);
   DisplayImage img = blank(720, 350);
-  uint32_t mask = hw.mono == MonoCard::Mda ? 0x0FFF : 0x7FFF;
+  uint32_t mask = hw.monoTextMask();
   drawText(hw, textScreen(hw.monoRam.data(), mask, hw.monoCrtc, 80, 9, 14, true, true), cgaColor, img);
   return img;
 }

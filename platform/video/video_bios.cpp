@@ -44,10 +44,10 @@ Crtc& VideoBios::activeCrtc() { return monoActive() ? hw_.monoCrtc : hw_.colorCr
 
 uint8_t* VideoBios::textRam(uint32_t& mask) {
   if (monoActive()) {
-    mask = hw_.mono == MonoCard::Mda ? 0x0FFF : 0x7FFF;
+    mask = hw_.monoTextMask();
     return hw_.monoRam.data();
   }
-  mask = hw_.color == ColorCard::Cga ? 0x3FFF : 0x7FFF;
+  mask = hw_.colorTextMask();
   return hw_.colorRam.data();
 }
 

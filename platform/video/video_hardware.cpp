@@ -50,10 +50,9 @@ VideoHardware::VideoHardware(Machine& machine, const VideoConfig& config) : mach
   if (config.egaMemoryKb != 64 && config.egaMemoryKb != 128 && config.egaMemoryKb != 256) {
     throw std::runtime_error("EGA memory must be 64, 128 or 256 KB");
   }
-  uint32_t monoMask = mono == MonoCard::Mda ? 0x0FFF : 0x7FFF;
-  monoWindow_ = TextRam(monoRam.data(), kMonoBase, monoMask);
+  monoWindow_ = TextRam(monoRam.data(), kMonoBase, monoTextMask());
   herculesUpper_ = TextRam(monoRam.data(), kMonoBase, 0xFFFF);
-  colorWindow_ = TextRam(colorRam.data(), kColorBase, color == ColorCard::Cga ? 0x3FFF : 0x7FFF);
+  colorWindow_ = TextRam(colorRam.data(), kColorBase, colorTextMask());
 }
 
 void VideoHardware::attach() {

@@ -71,12 +71,15 @@ class VideoHardware : public PortDevice {
 
   // ---- monochrome card --------------------------------------------------
   std::array<uint8_t, 0x10000> monoRam{};  // MDA uses 4 KB, Hercules 64 KB, EGA text 32 KB
+  // The text window wraps where the card's memory ends (MDA 4 KB, else 32 KB).
+  uint32_t monoTextMask() const { return mono == MonoCard::Mda ? 0x0FFF : 0x7FFF; }
   Crtc monoCrtc;
   uint8_t herculesMode = 0x20;    // 3B8h: bit 1 graphics, bit 3 video on, bit 7 page 1
   uint8_t herculesConfig = 0;     // 3BFh: bit 0 graphics allowed, bit 1 upper 32 KB on
 
   // ---- colour card ------------------------------------------------------
   std::array<uint8_t, 0x8000> colorRam{};  // CGA uses 16 KB, EGA 32 KB at B8000h
+  uint32_t colorTextMask() const { return color == ColorCard::Cga ? 0x3FFF : 0x7FFF; }
   Crtc colorCrtc;
   uint8_t cgaMode = 0x29;     // 3D8h
   uint8_t cgaColor = 0x30;    // 3D9h

@@ -84,7 +84,7 @@ std::vector<std::string> VideoSystem::screenLines() {
   VideoHardware& hw = impl_->hw;
   bool mono = impl_->bios.monoActive();
   const uint8_t* ram = mono ? hw.monoRam.data() : hw.colorRam.data();
-  uint32_t mask = mono ? (hw.mono == MonoCard::Mda ? 0x0FFF : 0x7FFF) : (hw.color == ColorCard::Cga ? 0x3FFF : 0x7FFF);
+  uint32_t mask = mono ? hw.monoTextMask() : hw.colorTextMask();
   int columns = std::min<int>(m.read16(0x044A), 80);
   uint32_t start = m.read16(0x044E);
   std::vector<std::string> lines;
