@@ -151,11 +151,6 @@ void Machine::dispatch(FarPtr target, Regs& regs, const char* what, int number) 
   leaveRoutine(wasEnabled);
 }
 
-void Machine::leaveRoutine(bool wasEnabled) {
-  if (--depth_ == 0 && !retired_.empty()) retired_.clear();
-  interruptsEnabled_ = wasEnabled;
-}
-
 void Machine::intr(uint8_t n, Regs& regs) {
   now_ += kInterruptCallCost;
   interruptWindow();

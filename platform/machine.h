@@ -211,7 +211,10 @@ class Machine {
   class Pic;
   void serviceInterrupts();
   void dispatch(FarPtr target, Regs& regs, const char* what, int number);
-  void leaveRoutine(bool wasEnabled);
+  void leaveRoutine(bool wasEnabled) {
+    if (--depth_ == 0 && !retired_.empty()) retired_.clear();
+    interruptsEnabled_ = wasEnabled;
+  }
 
   std::vector<uint8_t> ram_;
   std::array<MemoryDevice*, (kMemorySize >> kPageShift)> memoryMap_{};
