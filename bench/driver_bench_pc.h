@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_video.h"
 #include "driver/core/context.h"
 #include "driver/core/image.h"
 #include "platform/machine.h"
@@ -18,12 +19,7 @@ namespace bench {
 struct DriverBenchPc {
   DriverBenchPc(pc::AdapterKind adapter, uint8_t mode, size_t expectedBytes)
       : ctx(dumpo::loadDriverImage(m, dumpo::kProfile24H, 0x1000)) {
-    video = std::make_unique<pc::VideoSystem>(m, pc::VideoConfig{{adapter}, 256, false});
-    m.write16(0x0410, video->equipmentDisplayBits());
-    video->powerOn();
-    pc::Regs r;
-    r.ax = mode;
-    m.intr(0x10, r);
+    video = startVideo(m, adapter, mode);
     m.setVector(0x17, m.registerRomRoutine([this](pc::Regs& regs) {
       printed.push_back(regs.al());
       regs.setAh(0x90);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_video.h"
 #include "bench/ratio_reporter.h"
 #include "platform/machine.h"
 #include "platform/video/video_system.h"
@@ -17,12 +18,7 @@ namespace {
 
 struct BenchPc {
   explicit BenchPc(pc::AdapterKind kind, uint8_t mode) {
-    video = std::make_unique<pc::VideoSystem>(m, pc::VideoConfig{{kind}, 256, false});
-    m.write16(0x0410, video->equipmentDisplayBits());
-    video->powerOn();
-    pc::Regs r;
-    r.ax = mode;
-    m.intr(0x10, r);
+    video = bench::startVideo(m, kind, mode);
     // No timer handler is installed here: keep hardware interrupts out.
     m.cli();
   }
