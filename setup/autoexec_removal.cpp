@@ -8,18 +8,6 @@ namespace setup {
 
 namespace {
 
-// Reads one whole line, however many pieces it takes.
-LineRead readWholeLine(FileIO& files, TextFile& file, std::string& line) {
-  line.clear();
-  std::string piece;
-  LineRead r;
-  do {
-    r = files.readLine(file, piece);
-    line += piece;
-  } while (r.ok && !r.eof && !r.complete);
-  return r;
-}
-
 struct CopyOutcome {
   bool found = false;
   bool ok = true;
@@ -29,7 +17,7 @@ CopyOutcome copyWithoutDriverLines(FileIO& files, TextFile& source, TextFile& co
   CopyOutcome out;
   std::string line;
   for (;;) {
-    LineRead r = readWholeLine(files, source, line);
+    LineRead r = files.readWholeLine(source, line);
     if (!r.ok) {
       out.ok = false;
       return out;

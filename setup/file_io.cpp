@@ -172,13 +172,21 @@ bool FileIO::renameFile(TextFile& file, std::string_view newName) {
   return true;
 }
 
+LineRead FileIO::readWholeLine(TextFile& file, std::string& line) {
+  line.clear();
+  std::string piece;
+  LineRead r;
+  do {
+    r = readLine(file, piece);
+    line += piece;
+  } while (r.ok && !r.eof && !r.complete);
+  return r;
+}
+
 void FileIO::skipLines(TextFile& file, int count) {
   std::string line;
   for (int i = 0; i < count; ++i) {
-    LineRead r;
-    do {
-      r = readLine(file, line);
-    } while (r.ok && !r.eof && !r.complete);
+    LineRead r = readWholeLine(file, line);
     if (!r.ok || r.eof) return;
   }
 }

@@ -46,6 +46,8 @@ class FileIO {
   // its line end. A longer line comes in several pieces; all but the
   // last have `complete` false.
   LineRead readLine(TextFile& file, std::string& line);
+  // One whole line, however many pieces it takes.
+  LineRead readWholeLine(TextFile& file, std::string& line);
   // The following writes go to the current position, and the file ends
   // where they end. A last line without line end read before gets its
   // line end first, so what is written starts on a line of its own.
