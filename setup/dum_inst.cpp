@@ -84,26 +84,19 @@ void showCommandLine(SetupState& s) {
 }
 
 void mainMenu(SetupState& s, const MenuList& list, uint8_t column, uint8_t row) {
-  const SetupScreen& attrs = s.screen.screen();
   int last = int(list.count()) - 1;
   int current = 0;
-  writeItem(s.screen, list, column, row, current, attrs.selectAttr);
+  writeItem(s.screen, list, column, row, current, s.screen.screen().selectAttr);
   while (!s.choices.exitRequested) {
     switch (readMenuKey(s.keys)) {
       case MenuKey::Enter:
         actOn(s, current);
         break;
       case MenuKey::Up:
-        if (current > 0) {
-          writeItem(s.screen, list, column, row, current, attrs.textAttr);
-          writeItem(s.screen, list, column, row, --current, attrs.selectAttr);
-        }
+        if (current > 0) moveHighlight(s.screen, list, column, row, current, current - 1);
         break;
       case MenuKey::Down:
-        if (current < last) {
-          writeItem(s.screen, list, column, row, current, attrs.textAttr);
-          writeItem(s.screen, list, column, row, ++current, attrs.selectAttr);
-        }
+        if (current < last) moveHighlight(s.screen, list, column, row, current, current + 1);
         break;
       case MenuKey::Other:
         break;

@@ -50,6 +50,13 @@ void writeItem(Textaus& screen, const MenuList& list, uint8_t column, uint8_t ro
   screen.writeAt(list.items[std::size_t(index)], column, uint8_t(row + index), attribute);
 }
 
+void moveHighlight(Textaus& screen, const MenuList& list, uint8_t column, uint8_t row, int& current, int next) {
+  const SetupScreen& s = screen.screen();
+  writeItem(screen, list, column, row, current, s.textAttr);
+  current = next;
+  writeItem(screen, list, column, row, current, s.selectAttr);
+}
+
 MenuKey readMenuKey(ConsoleKeys& keys) {
   for (;;) {
     uint8_t c = keys.readKey();
@@ -77,14 +84,10 @@ int menuSelect(Textaus& screen, ConsoleKeys& keys, const MenuList& list, uint8_t
           clearMenu(screen, list, column, row);
           return kMenuLeft;
         }
-        writeItem(screen, list, column, row, current, s.textAttr);
-        writeItem(screen, list, column, row, --current, s.selectAttr);
+        moveHighlight(screen, list, column, row, current, current - 1);
         break;
       case MenuKey::Down:
-        if (current < last) {
-          writeItem(screen, list, column, row, current, s.textAttr);
-          writeItem(screen, list, column, row, ++current, s.selectAttr);
-        }
+        if (current < last) moveHighlight(screen, list, column, row, current, current + 1);
         break;
       case MenuKey::Other:
         break;

@@ -32,4 +32,7 @@ MenuKey readMenuKey(ConsoleKeys& keys);
 // Writes item `index` of the list at its row with the attribute.
 void writeItem(Textaus& screen, const MenuList& list, uint8_t column, uint8_t row, int index, uint8_t attribute);
 
+// Moves the highlight from item `current` to item `next`.
+void moveHighlight(Textaus& screen, const MenuList& list, uint8_t column, uint8_t row, int& current, int next);
+
 }  // namespace setup
