@@ -28,13 +28,17 @@ bool isEmpty(Machine& m) {
   return area.word(bda::kBufferHead) == area.word(bda::kBufferTail);
 }
 
+bool isFull(Machine& m) {
+  bda::Area area(m);
+  return advance(sane(area.word(bda::kBufferTail))) == area.word(bda::kBufferHead);
+}
+
 bool store(Machine& m, uint16_t keyWord) {
+  if (isFull(m)) return false;
   bda::Area area(m);
   uint16_t tail = sane(area.word(bda::kBufferTail));
-  uint16_t next = advance(tail);
-  if (next == area.word(bda::kBufferHead)) return false;
   area.setWord(tail, keyWord);
-  area.setWord(bda::kBufferTail, next);
+  area.setWord(bda::kBufferTail, advance(tail));
   return true;
 }
 

@@ -11,6 +11,8 @@ namespace pc::keybuf {
 
 void reset(Machine& m);
 bool isEmpty(Machine& m);
+// True when one more key would not fit.
+bool isFull(Machine& m);
 // False when the buffer is full: the key is dropped.
 bool store(Machine& m, uint16_t keyWord);
 std::optional<uint16_t> peek(Machine& m);

@@ -1,6 +1,6 @@
 #include "platform/bios/keyboard_controller.h"
 
-#include "platform/bios/bios_data_area.h"
+#include "platform/bios/keyboard_buffer.h"
 
 namespace pc {
 
@@ -31,7 +31,7 @@ void KeyboardController::queueStroke(const std::vector<uint8_t>& press, const st
 }
 
 std::optional<Machine::PendingInput> KeyboardController::nextPending() {
-  if (queue_.empty() || !bufferHasRoom()) return std::nullopt;
+  if (queue_.empty() || keybuf::isFull(m_)) return std::nullopt;
   return Machine::PendingInput{lastPresented_ + queue_.front().gap, codesRead_};
 }
 
@@ -45,16 +45,8 @@ uint8_t KeyboardController::in(uint16_t port) {
   return latch_;  // read again, the last code stays on the port
 }
 
-bool KeyboardController::bufferHasRoom() {
-  bda::Area area(m_);
-  uint16_t tail = area.word(bda::kBufferTail);
-  uint16_t next = uint16_t(tail + 2);
-  if (next >= bda::kBufferEnd) next = bda::kBufferStart;
-  return next != area.word(bda::kBufferHead);
-}
-
 void KeyboardController::poll() {
-  if (unread_ || queue_.empty() || !bufferHasRoom()) return;
+  if (unread_ || queue_.empty() || keybuf::isFull(m_)) return;
   if (m_.now() < lastPresented_ + queue_.front().gap) return;
   latch_ = queue_.front().code;
   queue_.pop_front();

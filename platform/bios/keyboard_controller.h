@@ -41,7 +41,6 @@ class KeyboardController : public PortDevice {
   // one was read and the BIOS keyboard buffer has room, so a long typed
   // text waits here instead of overflowing the buffer of a busy program.
   void poll();
-  bool bufferHasRoom();
 
   struct Entry {
     uint8_t code;
