@@ -47,12 +47,8 @@ void forEachCell(const DriverContext& ctx, Visit visit) {
 
 void saveCells(const DriverContext& ctx) {
   forEachCell(ctx, [&](uint8_t column, uint8_t row, uint16_t offset) {
-    setCursor(ctx, column, row);
-    pc::Regs r;
-    r.ax = 0x0800;
-    r.setBh(ctx.get(dv::page));
-    ctx.bios(0x10, r);
-    ctx.data.setWordAt(offset, r.ax);  // character low, attribute high
+    Cell cell = readCell(ctx, column, row);
+    ctx.data.setWordAt(offset, uint16_t(cell.attribute << 8 | cell.character));
   });
 }
 
