@@ -14,8 +14,6 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 }  // namespace
 
-static_assert(layout::kFileSlots == 4);
-
 uint16_t FileIO::readBufferOffset(int slot) const {
   return uint16_t(layout::kReadBuffers + slot * layout::kReadBufferSize);
 }

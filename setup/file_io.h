@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "setup/dos_calls.h"
+#include "setup/memory_layout.h"
 
 namespace setup {
 
@@ -71,7 +72,7 @@ class FileIO {
   void releaseSlot(TextFile& file);
 
   DosCalls& dos_;
-  bool slotBusy_[4] = {false, false, false, false};
+  bool slotBusy_[layout::kFileSlots] = {};
 };
 
 }  // namespace setup
