@@ -1,5 +1,7 @@
 #include "setup/install_actions.h"
 
+#include <span>
+
 #include "setup/autoexec_removal.h"
 #include "setup/dum_const.h"
 #include "setup/memory_layout.h"
@@ -12,7 +14,7 @@ namespace {
 
 // Everything after the fixed first lines of DUMINS.BAT is replaced. The
 // results are not looked at: without DUMINS.BAT nothing is written.
-void writeDuminsTail(SetupState& s, std::initializer_list<std::string_view> lines) {
+void writeDuminsTail(SetupState& s, std::span<const std::string_view> lines) {
   TextFile file;
   s.files.openText(file, kDuminsBat, 0);
   s.files.skipLines(file, kDuminsFixedLines);
@@ -24,7 +26,8 @@ void writeDuminsTail(SetupState& s, std::initializer_list<std::string_view> line
 void installInMemory(SetupState& s) {
   openSecondScreen(s);
   std::string cd = changeDirectoryLine(s);
-  writeDuminsTail(s, {cd, s.choices.commandLine, kInstallTailPause, kInstallTailLoop});
+  const std::string_view lines[] = {cd, s.choices.commandLine, kInstallTailPause, kInstallTailLoop};
+  writeDuminsTail(s, lines);
   s.choices.batchPrepared = true;
   s.choices.exitRequested = true;
 }
@@ -132,7 +135,7 @@ void removalAction(SetupState& s, int choice) {
 }
 
 void resetDuminsTail(SetupState& s) {
-  writeDuminsTail(s, {kEndingTail[0], kEndingTail[1], kEndingTail[2], kEndingTail[3]});
+  writeDuminsTail(s, kEndingTail);
 }
 
 }  // namespace setup
