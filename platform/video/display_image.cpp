@@ -54,8 +54,7 @@ std::array<uint32_t, 4> cgaGraphicsColors(uint8_t modeReg, uint8_t colorReg) {
 
 uint32_t egaColor(const VideoHardware& hw, int c) {
   uint8_t v = hw.ega->attr[size_t(c & 15)];
-  bool sixtyFour = hw.ega->kind == AdapterKind::Ega64 && (hw.ega->shownMode <= 3 || hw.ega->shownMode == 0x10);
-  return sixtyFour ? rgbOf64(v) : rgbOf16((v & 7) | ((v & 0x10) >> 1));
+  return hw.ega->sixtyFourColours(hw.ega->shownMode) ? rgbOf64(v) : rgbOf16((v & 7) | ((v & 0x10) >> 1));
 }
 
 namespace {

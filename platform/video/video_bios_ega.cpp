@@ -50,7 +50,7 @@ void VideoBios::loadDefaultPalette(uint8_t mode, bool onMono) {
   const Palette* palette = &kStandardPalette;
   if (onMono) {
     palette = &kMonoPalette;
-  } else if (hw_.ega->kind == AdapterKind::Ega64 && (mode <= 3 || mode == 0x10)) {
+  } else if (hw_.ega->sixtyFourColours(mode)) {
     palette = &kEnhancedPalette;
   }
   auto& attr = hw_.ega->attr;

@@ -46,6 +46,10 @@ struct EgaState {
   uint8_t attrIndex = 0;
   bool attrExpectsIndex = true;          // the 3C0h flip-flop
   EgaPlanes planes;
+
+  // On the enhanced (350-line) display the text modes and mode 10h run
+  // with the 64-colour palette; every other mode uses 16 colours.
+  bool sixtyFourColours(uint8_t mode) const { return kind == AdapterKind::Ega64 && (mode <= 3 || mode == 0x10); }
 };
 
 class VideoHardware : public PortDevice {
