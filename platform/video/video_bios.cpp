@@ -205,10 +205,13 @@ void VideoBios::setCursor(uint8_t page, uint8_t row, uint8_t col) {
   if (page == bda8(kActivePage)) updateHardwareCursor();
 }
 
+VideoBios::CursorPosition VideoBios::cursorOf(uint8_t page) {
+  return CursorPosition{bda8(uint16_t(kCursorPos + 2 * page)), bda8(uint16_t(kCursorPos + 2 * page + 1))};
+}
+
 void VideoBios::updateHardwareCursor() {
   uint8_t page = bda8(kActivePage) & 7;
-  uint16_t col = bda8(uint16_t(kCursorPos + 2 * page));
-  uint16_t row = bda8(uint16_t(kCursorPos + 2 * page + 1));
+  auto [col, row] = cursorOf(page);
   uint16_t address = uint16_t(bda16(kPageStart) / 2 + row * columns() + col);
   activeCrtc().setWord(0x0E, address);
 }
@@ -263,8 +266,7 @@ void VideoBios::scroll(bool up, uint8_t lines, uint8_t attr, uint8_t top, uint8_
 
 void VideoBios::readCharAttr(Regs& r) {
   uint8_t page = uint8_t(r.bh() & 7);
-  uint8_t col = bda8(uint16_t(kCursorPos + 2 * page));
-  uint8_t row = bda8(uint16_t(kCursorPos + 2 * page + 1));
+  auto [col, row] = cursorOf(page);
   const ModeInfo* info = modeInfo();
   if (info && info->graphics()) {
     r.ax = recogniseGlyph(page, col, row);
@@ -278,8 +280,7 @@ void VideoBios::readCharAttr(Regs& r) {
 
 void VideoBios::writeChars(uint8_t page, uint8_t ch, uint8_t attr, uint16_t count, bool withAttr) {
   page &= 7;
-  uint8_t col = bda8(uint16_t(kCursorPos + 2 * page));
-  uint8_t row = bda8(uint16_t(kCursorPos + 2 * page + 1));
+  auto [col, row] = cursorOf(page);
   const ModeInfo* info = modeInfo();
   uint8_t cols = columns();
   if (info && info->graphics()) {
@@ -297,8 +298,7 @@ void VideoBios::writeChars(uint8_t page, uint8_t ch, uint8_t attr, uint16_t coun
 
 void VideoBios::teletype(uint8_t ch, uint8_t color) {
   uint8_t page = bda8(kActivePage) & 7;
-  uint8_t col = bda8(uint16_t(kCursorPos + 2 * page));
-  uint8_t row = bda8(uint16_t(kCursorPos + 2 * page + 1));
+  auto [col, row] = cursorOf(page);
   uint8_t cols = columns();
   switch (ch) {
     case 0x07: return;  // the bell is not sounded

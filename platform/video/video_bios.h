@@ -59,6 +59,11 @@ class VideoBios {
   void fillModeData(const ModeInfo& info, bool onMono, bool clear);
   void setCursorShape(uint8_t start, uint8_t end);
   void setCursor(uint8_t page, uint8_t row, uint8_t col);
+  // Where the BIOS data keeps the cursor of `page`.
+  struct CursorPosition {
+    uint8_t col, row;
+  };
+  CursorPosition cursorOf(uint8_t page);
   void updateHardwareCursor();
   void selectPage(uint8_t page);
   void scroll(bool up, uint8_t lines, uint8_t attr, uint8_t top, uint8_t left, uint8_t bottom, uint8_t right);
