@@ -133,7 +133,7 @@ void fileOperation(pc::Machine& m, Input& in) {
   if (r.ax == 0x4700) r.si = 0x200;
   if (r.ax == 0x4B00) r.bx = 0x300;  // an empty parameter block
   m.intr(0x21, r);
-  if (!r.carry() && (r.ax == 5 || r.ax > 5) && (op % 11) <= 3) {
+  if (!r.carry() && r.ax >= 5 && (op % 11) <= 3) {
     // A handle: write a little and close it again.
     uint16_t handle = r.ax;
     pc::Regs w;
