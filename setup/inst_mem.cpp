@@ -40,11 +40,7 @@ uint16_t InstMem::runCommand(std::string_view command) {
   std::string text = std::string(kCommandSwitch) + std::string(command);
   // Count byte and carriage return around the text.
   if (text.size() + 2 > layout::kCommandTailSize) throw std::length_error("command too long for a tail");
-  pc::Machine& m = dos_.machine();
-  uint16_t seg = dos_.prefixSegment();
-  m.write8(seg, layout::kCommandTail, uint8_t(text.size()));
-  dos_.putBytes(uint16_t(layout::kCommandTail + 1), text);
-  m.write8(seg, uint16_t(layout::kCommandTail + 1 + text.size()), kCarriageReturn);
+  dos_.putBytes(layout::kCommandTail, char(text.size()) + text + char(kCarriageReturn));
   writeBlankFcb(dos_);
   writeParameterBlock(dos_);
   dos_.putString(layout::kFileName, kCommandCom, kNameCapacity);
