@@ -14,6 +14,7 @@
 #include "bench/driver_bench_pc.h"
 #include "bench/ratio_reporter.h"
 #include "driver/core/image.h"
+#include "driver/printer/channel.h"
 #include "driver/render/render.h"
 #include "driver/screen/access.h"
 #include "driver/screen/geometry.h"
@@ -101,14 +102,38 @@ void Floor(benchmark::State& state) {
 }
 BENCHMARK(Floor)->Unit(benchmark::kMillisecond);
 
+// The printer bytes alone: as many bytes as the print sends, each handed
+// to the driver's byte sender, which calls interrupt 17h for it. Nothing
+// is read from the screen and nothing composed: what is left of the
+// print's time above this is the rendering's.
+void PrinterBytesOnly(benchmark::State& state) {
+  BenchPc pc;
+  pc.print();
+  const size_t bytes = pc.printed.size();
+  dumpo::selectSender(pc.ctx);
+  for (auto _ : state) {
+    pc.printed.clear();
+    for (size_t i = 0; i < bytes; ++i) dumpo::sendByte(pc.ctx, uint8_t(i));
+    benchmark::DoNotOptimize(pc.printed.data());
+  }
+}
+BENCHMARK(PrinterBytesOnly)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   return bench::runWithRatios(argc, argv, [](const bench::Times& t) {
     auto floor = t.find("Floor");
     auto print = t.find("GraphicPrint");
-    if (floor == t.end() || print == t.end() || floor->second <= 0) return;
-    std::printf("\nGraphic print: %.1f times the floor (%.2f ms against %.2f ms; target at most 5)\n",
-                print->second / floor->second, print->second, floor->second);
+    auto bytes = t.find("PrinterBytesOnly");
+    if (floor == t.end() || floor->second <= 0) return;
+    if (print != t.end()) {
+      std::printf("\nGraphic print: %.1f times the floor (%.2f ms against %.2f ms; target at most 5)\n",
+                  print->second / floor->second, print->second, floor->second);
+    }
+    if (bytes != t.end()) {
+      std::printf("Its printer bytes alone, one interrupt 17h each: %.1f times the floor (%.2f ms)\n",
+                  bytes->second / floor->second, bytes->second);
+    }
   });
 }
