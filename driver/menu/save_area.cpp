@@ -23,15 +23,6 @@ SaveKind saveKindOf(uint8_t mode) {
 
 // ---- character cells --------------------------------------------------
 
-void setCursor(const DriverContext& ctx, uint8_t column, uint8_t row) {
-  pc::Regs r;
-  r.ax = 0x0200;
-  r.setBh(ctx.get(dv::page));
-  r.setDh(row);
-  r.setDl(column);
-  ctx.bios(0x10, r);
-}
-
 // Calls visit(column, row, save-area offset) for each of the 23 x 6 cells,
 // row by row, left to right.
 template <typename Visit>
@@ -55,13 +46,7 @@ void saveCells(const DriverContext& ctx) {
 void restoreCells(const DriverContext& ctx) {
   forEachCell(ctx, [&](uint8_t column, uint8_t row, uint16_t offset) {
     uint16_t saved = ctx.data.wordAt(offset);
-    setCursor(ctx, column, row);
-    pc::Regs r;
-    r.ax = uint16_t(0x0900 | (saved & 0xFF));
-    r.setBl(uint8_t(saved >> 8));
-    r.setBh(ctx.get(dv::page));
-    r.cx = 1;
-    ctx.bios(0x10, r);
+    writeBiosCell(ctx, column, row, Cell{uint8_t(saved), uint8_t(saved >> 8)});
   });
 }
 

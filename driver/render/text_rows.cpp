@@ -4,13 +4,12 @@
 #include "driver/printer/channel.h"
 #include "driver/printer/commands.h"
 #include "driver/render/text_print.h"
+#include "driver/screen/access.h"
 
 namespace dumpo {
 
 namespace {
 
-constexpr uint8_t kSetCursor = 0x02;
-constexpr uint8_t kReadCharacter = 0x08;
 constexpr uint8_t kPasses = 4;
 constexpr uint8_t kStrikeLines = 4;
 
@@ -69,19 +68,10 @@ void sendStrikeLine(const DriverContext& ctx, uint8_t line, uint8_t n) {
 
 void readTextRow(const DriverContext& ctx, uint8_t row, uint8_t n) {
   n = clampRow(n);
-  uint8_t page = ctx.get(dv::page);
   for (uint8_t j = 0; j < n; ++j) {
-    pc::Regs r;
-    r.setAh(kSetCursor);
-    r.setBh(page);
-    r.dx = uint16_t((row << 8) | j);
-    ctx.bios(0x10, r);
-    pc::Regs c;
-    c.setAh(kReadCharacter);
-    c.setBh(page);
-    ctx.bios(0x10, c);
-    ctx.data.setByteAt(dv::rowBuffer, uint16_t(2 * j), c.al());
-    ctx.data.setByteAt(dv::rowBuffer, uint16_t(2 * j + 1), c.ah());
+    Cell cell = readBiosCell(ctx, j, row);
+    ctx.data.setByteAt(dv::rowBuffer, uint16_t(2 * j), cell.character);
+    ctx.data.setByteAt(dv::rowBuffer, uint16_t(2 * j + 1), cell.attribute);
   }
   pollKeyboard(ctx);
 }

@@ -18,7 +18,13 @@ struct Cell {
   uint8_t character;
   uint8_t attribute;
 };
+// Through the cell pair of the mode (nothing where it has none).
 Cell readCell(const DriverContext& ctx, uint8_t column, uint8_t row);
+// Through BIOS video functions 02h and 08h whatever the mode; the cursor
+// of the page is left on the cell.
+Cell readBiosCell(const DriverContext& ctx, uint8_t column, uint8_t row);
+// Through BIOS video functions 02h and 09h, with the cell's own attribute.
+void writeBiosCell(const DriverContext& ctx, uint8_t column, uint8_t row, Cell cell);
 void writeCell(const DriverContext& ctx, uint8_t column, uint8_t row, uint8_t character);
 void writeText(const DriverContext& ctx, uint8_t column, uint8_t row, const char* text);
 

@@ -22,6 +22,8 @@ void setCursor(const DriverContext& ctx, uint8_t column, uint8_t row) {
   ctx.bios(0x10, r);
 }
 
+}  // namespace
+
 Cell readBiosCell(const DriverContext& ctx, uint8_t column, uint8_t row) {
   setCursor(ctx, column, row);
   pc::Regs r;
@@ -31,18 +33,16 @@ Cell readBiosCell(const DriverContext& ctx, uint8_t column, uint8_t row) {
   return Cell{r.al(), r.ah()};
 }
 
-void writeBiosCell(const DriverContext& ctx, uint8_t column, uint8_t row, uint8_t character) {
+void writeBiosCell(const DriverContext& ctx, uint8_t column, uint8_t row, Cell cell) {
   setCursor(ctx, column, row);
   pc::Regs r;
   r.setAh(kBiosWriteCharacter);
-  r.setAl(character);
-  r.setBl(ctx.get(dv::menuAttribute));
+  r.setAl(cell.character);
+  r.setBl(cell.attribute);
   r.setBh(ctx.get(dv::page));
   r.cx = 1;
   ctx.bios(0x10, r);
 }
-
-}  // namespace
 
 Cell readCell(const DriverContext& ctx, uint8_t column, uint8_t row) {
   if (ctx.get(dv::cellPair) == kNoCells) return Cell{0, 0};
@@ -52,7 +52,7 @@ Cell readCell(const DriverContext& ctx, uint8_t column, uint8_t row) {
 void writeCell(const DriverContext& ctx, uint8_t column, uint8_t row, uint8_t character) {
   uint8_t pair = ctx.get(dv::cellPair);
   switch (pair) {
-    case kBiosCells: writeBiosCell(ctx, column, row, character); break;
+    case kBiosCells: writeBiosCell(ctx, column, row, Cell{character, ctx.get(dv::menuAttribute)}); break;
     case kGlyphs8x8:
     case kGlyphs8x14: paintGlyph(ctx, CellPair(pair), column, row, character); break;
     default: break;
