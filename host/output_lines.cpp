@@ -1,18 +1,14 @@
 #include "host/output_lines.h"
 
-#include <cstdio>
 #include <optional>
 
+#include "platform/hex.h"
 #include "platform/video/cp437.h"
 
 namespace host {
 
 std::string showByte(unsigned char b) {
-  if (b < 0x20) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "<%02X>", b);
-    return buf;
-  }
+  if (b < 0x20) return "<" + pc::hex2(b) + ">";
   return pc::cp437ToUtf8(b);
 }
 

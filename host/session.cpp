@@ -1,7 +1,6 @@
 #include "host/session.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -12,23 +11,15 @@
 #include "host/output_lines.h"
 #include "host/pc_runner.h"
 #include "host/printout.h"
+#include "platform/hex.h"
 #include "setup/program.h"
 
 namespace host {
 
 namespace {
 
-std::string hex2(unsigned v) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%02X", v & 0xFFu);
-  return buf;
-}
-
-std::string hex4(unsigned v) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%04X", v & 0xFFFFu);
-  return buf;
-}
+using pc::hex2;
+using pc::hex4;
 
 void requireArgs(const Command& c, size_t least, size_t most, const char* usage) {
   if (c.args.size() < least || c.args.size() > most) {

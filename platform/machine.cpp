@@ -1,17 +1,12 @@
 #include "platform/machine.h"
 
 #include <algorithm>
-#include <cstdio>
+
+#include "platform/hex.h"
 
 namespace pc {
 
 namespace {
-
-std::string hex4(uint16_t v) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%04X", v);
-  return buf;
-}
 
 constexpr int kMaxNesting = 200;
 
@@ -126,11 +121,7 @@ void Machine::dispatch(FarPtr target, Regs& regs, const char* what, int number) 
   const Routine* routine = findRoutine(target.linearAddress());
   if (!routine) {
     std::string message = std::string(what);
-    if (number >= 0) {
-      char buf[16];
-      std::snprintf(buf, sizeof buf, " %02Xh", unsigned(number) & 0xFFu);
-      message += buf;
-    }
+    if (number >= 0) message += " " + hex2(unsigned(number)) + "h";
     throw PcFatal(message + " leads to " + hex4(target.segment) + ":" + hex4(target.offset) +
                   ", where no routine stands");
   }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/dos/kernel.h"
+#include "platform/hex.h"
 
 namespace pc {
 
@@ -31,11 +32,6 @@ constexpr uint16_t kHookParagraphs = 2;
 constexpr uint16_t kHookCount = 0x0000;
 constexpr uint16_t kHookSaved = 0x0004;
 constexpr uint16_t kHookEntry = 0x0010;
-
-std::string hex2(unsigned v) {
-  constexpr char kDigits[] = "0123456789ABCDEF";
-  return {kDigits[(v >> 4) & 15], kDigits[v & 15]};
-}
 
 }  // namespace
 
