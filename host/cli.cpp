@@ -6,8 +6,10 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "host/demo.h"
+#include "host/host_files.h"
 #include "host/printout.h"
 #include "host/script.h"
 #include "host/session.h"
@@ -53,11 +55,10 @@ int drawPrintout(const std::string& in, const std::string& png, const std::optio
     if (*pins != "24" && *pins != "9") return badInvocation("--pins is 24 or 9");
     options.pins = std::stoi(*pins);
   }
-  std::ifstream file(in, std::ios::binary);
-  if (!file) return badInvocation("cannot read printer file " + in);
-  std::string bytes(std::istreambuf_iterator<char>(file), {});
+  std::optional<std::string> bytes = readHostFile(in);
+  if (!bytes) return badInvocation("cannot read printer file " + in);
   try {
-    renderPrintout(bytes, options, png);
+    renderPrintout(*bytes, options, png);
   } catch (const std::exception& e) {
     std::cerr << "dumpo-pc: " << e.what() << "\n";
     return 1;
@@ -113,9 +114,9 @@ int runCli(int argc, char** argv) {
     std::error_code ignored;
     std::filesystem::remove(std::filesystem::path(*out) / "lpt1.prn", ignored);
   } else if (script) {
-    std::ifstream in(*script, std::ios::binary);
-    if (!in) return badInvocation("cannot read script " + *script);
-    text.assign(std::istreambuf_iterator<char>(in), {});
+    std::optional<std::string> bytes = readHostFile(*script);
+    if (!bytes) return badInvocation("cannot read script " + *script);
+    text = std::move(*bytes);
     options.scriptDir = std::filesystem::absolute(*script).parent_path();
   } else {
     text.assign(std::istreambuf_iterator<char>(std::cin), {});

@@ -1,13 +1,12 @@
 #include "host/session.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 
 #include "driver/builds/driver_builds.h"
 #include "host/default_drive.h"
+#include "host/host_files.h"
 #include "host/output_lines.h"
 #include "host/pc_runner.h"
 #include "host/printout.h"
@@ -77,9 +76,9 @@ std::filesystem::path fileIn(const std::filesystem::path& dir, const std::string
 }
 
 std::string readWholeFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ScriptError("cannot read file " + file.string());
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  std::optional<std::string> bytes = readHostFile(file);
+  if (!bytes) throw ScriptError("cannot read file " + file.string());
+  return *bytes;
 }
 
 // "shift+a" -> {"shift", "a"}; "+" and "shift++" name the plus key.
