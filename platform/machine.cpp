@@ -117,14 +117,18 @@ void Machine::unregisterRoutinesIn(uint32_t begin, uint32_t end) {
 
 bool Machine::hasRoutine(FarPtr at) const { return routines_.count(at.linearAddress()) != 0; }
 
+// Kept out of dispatch: building the message needs a large stack frame
+// that every interrupt would otherwise set up.
+[[gnu::cold, gnu::noinline]] void Machine::noRoutineAt(FarPtr target, const char* what, int number) {
+  std::string message = std::string(what);
+  if (number >= 0) message += " " + hex2(unsigned(number)) + "h";
+  throw PcFatal(message + " leads to " + hex4(target.segment) + ":" + hex4(target.offset) +
+                ", where no routine stands");
+}
+
 void Machine::dispatch(FarPtr target, Regs& regs, const char* what, int number) {
   const Routine* routine = findRoutine(target.linearAddress());
-  if (!routine) {
-    std::string message = std::string(what);
-    if (number >= 0) message += " " + hex2(unsigned(number)) + "h";
-    throw PcFatal(message + " leads to " + hex4(target.segment) + ":" + hex4(target.offset) +
-                  ", where no routine stands");
-  }
+  if (!routine) noRoutineAt(target, what, number);
   if (++depth_ > kMaxNesting) {
     --depth_;
     throw PcFatal("interrupts nested too deeply (a handler that calls itself?)");

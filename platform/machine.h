@@ -108,11 +108,20 @@ class Machine {
   }
   uint8_t read8(uint16_t seg, uint16_t off) { return read8(linear(seg, off)); }
   void write8(uint16_t seg, uint16_t off, uint8_t v) { write8(linear(seg, off), v); }
+  // A word wraps at the end of its segment, as on the 8086.
   uint16_t read16(uint16_t seg, uint16_t off) {
-    return uint16_t(read8(seg, off) | (read8(seg, uint16_t(off + 1)) << 8));
+    uint32_t at = linear(seg, off);
+    if (uint8_t* p = plainWord(at, off)) return uint16_t(p[0] | (p[1] << 8));
+    return uint16_t(read8(at) | (read8(seg, uint16_t(off + 1)) << 8));
   }
   void write16(uint16_t seg, uint16_t off, uint16_t v) {
-    write8(seg, off, uint8_t(v));
+    uint32_t at = linear(seg, off);
+    if (uint8_t* p = plainWord(at, off)) {
+      p[0] = uint8_t(v);
+      p[1] = uint8_t(v >> 8);
+      return;
+    }
+    write8(at, uint8_t(v));
     write8(seg, uint16_t(off + 1), uint8_t(v >> 8));
   }
   FarPtr readFar(uint16_t seg, uint16_t off) {
@@ -211,6 +220,13 @@ class Machine {
   class Pic;
   void serviceInterrupts();
   void dispatch(FarPtr target, Regs& regs, const char* what, int number);
+  [[noreturn]] static void noRoutineAt(FarPtr target, const char* what, int number);
+  // Both bytes of the word at `at` (offset `off`) in plain RAM of one
+  // page: where they can be reached directly; else nullptr.
+  uint8_t* plainWord(uint32_t at, uint16_t off) {
+    bool onePage = off != 0xFFFF && ((at + 1) >> kPageShift) == (at >> kPageShift) && at + 1 < kMemorySize;
+    return onePage && memoryMap_[at >> kPageShift] == nullptr ? &ram_[at] : nullptr;
+  }
   void leaveRoutine(bool wasEnabled) {
     if (--depth_ == 0 && !retired_.empty()) retired_.clear();
     interruptsEnabled_ = wasEnabled;
