@@ -1,11 +1,15 @@
 // EGA 640 x 350 in 16 colours printed in colour with background at the
 // largest DUMPO24H size, against a floor measured in the same run:
 // reading every pixel once from the four planes kept in flat memory and
-// writing as many bytes into a buffer as the print sends.
+// writing as many bytes into a buffer as the print sends. Two more runs
+// show where the time goes: the print's bytes alone through the driver's
+// byte sender (one interrupt 17h each, as every byte reaches the printer),
+// and the least any interrupt per byte costs, one indirect call.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -119,6 +123,33 @@ void PrinterBytesOnly(benchmark::State& state) {
 }
 BENCHMARK(PrinterBytesOnly)->Unit(benchmark::kMillisecond);
 
+// The least any interrupt per byte can cost: for each byte the vector
+// read from a flat vector table and one call through it of a routine
+// that keeps the byte. No machine, no driver, no BIOS.
+void BareInterruptPerByte(benchmark::State& state) {
+  BenchPc pc;
+  pc.print();
+  const size_t bytes = pc.printed.size();
+  std::vector<uint8_t> vectorTable(1024);
+  vectorTable[0x17 * 4 + 2] = 1;
+  std::vector<uint8_t> out;
+  out.reserve(bytes);
+  std::array<std::function<void(pc::Regs&)>, 16> routines;
+  for (auto& r : routines) r = [&out](pc::Regs& regs) { out.push_back(regs.al()); regs.setAh(0x90); };
+  for (auto _ : state) {
+    out.clear();
+    for (size_t i = 0; i < bytes; ++i) {
+      pc::Regs regs;
+      regs.setAl(uint8_t(i));
+      const uint8_t* v = &vectorTable[0x17 * 4];
+      routines[(v[0] ^ v[2]) & 15](regs);
+      if (regs.ah() & 1) break;
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BareInterruptPerByte)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -126,6 +157,7 @@ int main(int argc, char** argv) {
     auto floor = t.find("Floor");
     auto print = t.find("GraphicPrint");
     auto bytes = t.find("PrinterBytesOnly");
+    auto bare = t.find("BareInterruptPerByte");
     if (floor == t.end() || floor->second <= 0) return;
     if (print != t.end()) {
       std::printf("\nGraphic print: %.1f times the floor (%.2f ms against %.2f ms; target at most 5)\n",
@@ -134,6 +166,10 @@ int main(int argc, char** argv) {
     if (bytes != t.end()) {
       std::printf("Its printer bytes alone, one interrupt 17h each: %.1f times the floor (%.2f ms)\n",
                   bytes->second / floor->second, bytes->second);
+    }
+    if (bare != t.end()) {
+      std::printf("One bare indirect call a byte, nothing else: %.1f times the floor (%.2f ms)\n",
+                  bare->second / floor->second, bare->second);
     }
   });
 }
