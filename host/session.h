@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -31,7 +32,13 @@ class Session {
   int run(const std::vector<Command>& commands, std::ostream& errors);
 
  private:
-  struct Scheduled;
+  // A key command that waits for a tick or a count of printer bytes.
+  struct Scheduled {
+    bool byTick;  // at tick N, else at printer-bytes N
+    uint64_t threshold;
+    Command keyCommand;
+    bool done = false;
+  };
   void execute(const Command& c);
   bool setupCommand(const Command& c);
   void powerOn();

@@ -1,0 +1,57 @@
+#include "host/session_args.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <optional>
+
+#include "host/host_files.h"
+
+namespace host {
+
+namespace {
+
+const std::map<std::string, pc::PortName>& portNames() {
+  static const std::map<std::string, pc::PortName> names{{"lpt1", pc::PortName::Lpt1},
+                                                          {"lpt2", pc::PortName::Lpt2},
+                                                          {"lpt3", pc::PortName::Lpt3},
+                                                          {"com1", pc::PortName::Com1},
+                                                          {"com2", pc::PortName::Com2}};
+  return names;
+}
+
+}  // namespace
+
+void requireArgs(const Command& c, size_t least, size_t most, const char* usage) {
+  if (c.args.size() < least || c.args.size() > most) {
+    throw ScriptError(std::string("usage: ") + usage);
+  }
+}
+
+pc::PortName portArg(const Command& c, size_t index) {
+  std::string name = c.args.at(index).text;
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
+  auto it = portNames().find(name);
+  if (it == portNames().end()) throw ScriptError("unknown port \"" + c.args[index].text + "\" (lpt1..lpt3, com1, com2)");
+  return it->second;
+}
+
+std::filesystem::path fileIn(const std::filesystem::path& dir, const std::string& name) {
+  std::filesystem::path p(name);
+  if (name.empty()) throw ScriptError("a file name is missing");
+  if (p.is_absolute() || p.has_root_name()) {
+    throw ScriptError("file name \"" + name + "\" must be relative to its folder");
+  }
+  for (const auto& part : p) {
+    if (part == "..") throw ScriptError("file name \"" + name + "\" climbs out of its folder");
+  }
+  return dir / p;
+}
+
+std::string readWholeFile(const std::filesystem::path& file) {
+  std::optional<std::string> bytes = readHostFile(file);
+  if (!bytes) throw ScriptError("cannot read file " + file.string());
+  return *bytes;
+}
+
+}  // namespace host

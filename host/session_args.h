@@ -1,0 +1,21 @@
+// Reading the words of a session command: counts, ports, file names.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+#include "host/script.h"
+#include "platform/pc.h"
+
+namespace host {
+
+// Throws "usage: ..." unless the command has least..most words.
+void requireArgs(const Command& c, size_t least, size_t most, const char* usage);
+pc::PortName portArg(const Command& c, size_t index);
+// A file the script names: relative to the script's folder (reading) or
+// to the output folder (writing); it may not climb out of that folder.
+std::filesystem::path fileIn(const std::filesystem::path& dir, const std::string& name);
+std::string readWholeFile(const std::filesystem::path& file);
+
+}  // namespace host

@@ -1,0 +1,82 @@
+// Set-up commands: what the PC is built of, given before it is switched on.
+#include <map>
+
+#include "host/session.h"
+#include "host/session_args.h"
+
+namespace host {
+
+namespace {
+
+const std::map<std::string, pc::AdapterKind>& adapterNames() {
+  static const std::map<std::string, pc::AdapterKind> names{
+      {"mda", pc::AdapterKind::Mda},           {"hgc", pc::AdapterKind::Hgc},
+      {"hgc+", pc::AdapterKind::HgcPlus},      {"cga", pc::AdapterKind::Cga},
+      {"ega-mono", pc::AdapterKind::EgaMono},  {"ega-color", pc::AdapterKind::EgaColor},
+      {"ega-64", pc::AdapterKind::Ega64}};
+  return names;
+}
+
+bool isMonochrome(pc::AdapterKind k) {
+  return k == pc::AdapterKind::Mda || k == pc::AdapterKind::Hgc || k == pc::AdapterKind::HgcPlus ||
+         k == pc::AdapterKind::EgaMono;
+}
+
+bool isEga(pc::AdapterKind k) {
+  return k == pc::AdapterKind::EgaMono || k == pc::AdapterKind::EgaColor || k == pc::AdapterKind::Ega64;
+}
+
+}  // namespace
+
+bool Session::setupCommand(const Command& c) {
+  const std::string& n = c.name;
+  if (n != "adapter" && n != "ega-memory" && n != "ega-save-area" && n != "printer" && n != "clock") return false;
+  if (pc_) throw ScriptError(n + " is a set-up command: it must come before the PC is switched on");
+  if (n == "adapter") {
+    requireArgs(c, 1, 1, "adapter mda|hgc|hgc+|cga|ega-mono|ega-color|ega-64");
+    auto it = adapterNames().find(c.args[0].text);
+    if (it == adapterNames().end()) throw ScriptError("unknown adapter \"" + c.args[0].text + "\"");
+    for (auto have : config_.video.adapters) {
+      if (isMonochrome(have) == isMonochrome(it->second)) {
+        throw ScriptError(std::string("a ") + (isMonochrome(have) ? "monochrome" : "colour") +
+                          " display is already installed");
+      }
+      if (isEga(have) && isEga(it->second)) throw ScriptError("an EGA is already installed");
+    }
+    config_.video.adapters.push_back(it->second);
+    adapterGiven_ = true;
+  } else if (n == "ega-memory") {
+    requireArgs(c, 1, 1, "ega-memory 64|128|256");
+    uint64_t kb = numberArg(c, 0, 256);
+    if (kb != 64 && kb != 128 && kb != 256) throw ScriptError("EGA memory is 64, 128 or 256 KB");
+    config_.video.egaMemoryKb = int(kb);
+  } else if (n == "ega-save-area") {
+    requireArgs(c, 1, 1, "ega-save-area none|bios");
+    if (c.args[0].text != "none" && c.args[0].text != "bios") throw ScriptError("usage: ega-save-area none|bios");
+    config_.video.egaBiosSaveArea = c.args[0].text == "bios";
+  } else if (n == "printer") {
+    if (c.args.size() < 2) throw ScriptError("usage: printer PORT FILE [timeout-after N] [offline]");
+    pc::PrinterAttachment a;
+    a.port = portArg(c, 0);
+    for (const auto& p : config_.printers) {
+      if (p.port == a.port) throw ScriptError("port " + c.args[0].text + " has a device already");
+    }
+    a.file = fileIn(options_.outDir, c.args[1].text);
+    for (size_t i = 2; i < c.args.size(); ++i) {
+      if (c.args[i].text == "offline") {
+        a.offline = true;
+      } else if (c.args[i].text == "timeout-after") {
+        a.timeoutAfter = numberArg(c, ++i, UINT32_MAX);
+      } else {
+        throw ScriptError("unknown printer option \"" + c.args[i].text + "\"");
+      }
+    }
+    config_.printers.push_back(a);
+  } else if (n == "clock") {
+    requireArgs(c, 1, 1, "clock TICKS");
+    config_.startTicks = uint32_t(numberArg(c, 0, 0x1800AF));
+  }
+  return true;
+}
+
+}  // namespace host
