@@ -4,6 +4,7 @@
 #include "host/printout.h"
 #include "host/session.h"
 #include "host/session_args.h"
+#include "platform/bios/bios_data_area.h"
 #include "platform/hex.h"
 
 namespace host {
@@ -46,7 +47,7 @@ void Session::reportCommand(const Command& c) {
     renderPrintout(bytes, options, fileIn(options_.outDir, c.args[1].text));
   } else if (n == "status") {
     requireArgs(c, 0, 0, "status");
-    emit("print-screen status: " + hex2(m.read8(0x0040, 0x0100)));
+    emit("print-screen status: " + hex2(m.read8(pc::bda::kSegment, pc::bda::kPrintScreenStatus)));
   } else if (n == "memory") {
     requireArgs(c, 0, 0, "memory");
     for (const auto& b : pc_->dos().memoryChain()) {

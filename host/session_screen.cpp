@@ -4,6 +4,7 @@
 
 #include "host/session.h"
 #include "host/session_args.h"
+#include "platform/bios/bios_data_area.h"
 #include "platform/hex.h"
 
 namespace host {
@@ -12,7 +13,7 @@ namespace host {
 void Session::videoBios(const Command& c, pc::Regs regs, bool onActivePage) {
   pc::Machine& m = pc_->machine();
   onPc(c, [&m, regs, onActivePage]() mutable {
-    if (onActivePage) regs.setBh(m.read8(0x0040, 0x0062));
+    if (onActivePage) regs.setBh(m.read8(pc::bda::kSegment, pc::bda::kActivePage));
     m.intr(0x10, regs);
   });
 }
@@ -104,7 +105,7 @@ void Session::writeCells(const Command& c) {
     unsigned col = unsigned(numberArg(c, 0, 255));
     unsigned row = unsigned(numberArg(c, 1, 255));
     uint8_t attr = uint8_t(numberArg(c, 2, 255));
-    unsigned columns = m.read16(0x0040, 0x004A);
+    unsigned columns = m.read16(pc::bda::kSegment, pc::bda::kColumns);
     if (columns == 0) columns = 80;
     if (col >= columns || row >= 25) throw ScriptError("text: position outside the screen");
     for (char ch : toCp437(c.args[3])) {
@@ -132,10 +133,10 @@ void Session::writeCells(const Command& c) {
     if (cells.size() % 2) throw ScriptError("load-cells: the file holds an odd number of bytes");
   }
   onPc(c, [&m, cells, startCell, fill] {
-    unsigned columns = m.read16(0x0040, 0x004A);
+    unsigned columns = m.read16(pc::bda::kSegment, pc::bda::kColumns);
     if (columns == 0) columns = 80;
-    uint16_t segment = m.read16(0x0040, 0x0063) == 0x3B4 ? 0xB000 : 0xB800;
-    uint16_t base = m.read16(0x0040, 0x004E);
+    uint16_t segment = m.read16(pc::bda::kSegment, pc::bda::kCrtcPort) == 0x3B4 ? 0xB000 : 0xB800;
+    uint16_t base = m.read16(pc::bda::kSegment, pc::bda::kPageStart);
     unsigned total = columns * 25;
     if (fill) {
       for (unsigned i = 0; i < total; ++i) {

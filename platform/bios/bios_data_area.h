@@ -1,5 +1,5 @@
-// Places in the BIOS data area (segment 0040h) used by the BIOS devices,
-// and a small accessor for them.
+// Places in the BIOS data area (segment 0040h) used by the BIOS devices
+// and the video BIOS, and a small accessor for them.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +28,22 @@ constexpr uint16_t kPrinterTimeouts = 0x0078;  // 3 bytes
 constexpr uint16_t kSerialTimeouts = 0x007C;   // 2 bytes
 constexpr uint16_t kBufferStartPointer = 0x0080;
 constexpr uint16_t kBufferEndPointer = 0x0082;
+// Video data, kept by the video BIOS.
+constexpr uint16_t kVideoMode = 0x0049;
+constexpr uint16_t kColumns = 0x004A;
+constexpr uint16_t kPageSize = 0x004C;
+constexpr uint16_t kPageStart = 0x004E;
+constexpr uint16_t kCursorPositions = 0x0050;  // 8 words, column then row, one a page
+constexpr uint16_t kCursorShape = 0x0060;
+constexpr uint16_t kActivePage = 0x0062;
+constexpr uint16_t kCrtcPort = 0x0063;
+constexpr uint16_t kModeSelect = 0x0065;
+constexpr uint16_t kPaletteByte = 0x0066;
 constexpr uint16_t kRowsMinusOne = 0x0084;
+constexpr uint16_t kCharHeight = 0x0085;
+constexpr uint16_t kEgaInfo = 0x0087;
+constexpr uint16_t kEgaSwitches = 0x0088;
+constexpr uint16_t kEgaSavePointer = 0x00A8;  // double word
 constexpr uint16_t kKeyboardFlags3 = 0x0096;
 constexpr uint16_t kPrintScreenStatus = 0x0100;
 

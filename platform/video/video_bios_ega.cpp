@@ -3,6 +3,7 @@
 // (save-pointer table, character sets behind vector 43h).
 #include <array>
 
+#include "platform/bios/bios_data_area.h"
 #include "platform/video/rom_fonts.h"
 #include "platform/video/video_bios.h"
 
@@ -22,8 +23,6 @@ constexpr Palette kStandardPalette = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 
 constexpr Palette kMonoPalette = {0x00, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08,
                                   0x10, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18};
 
-constexpr uint16_t kSavePointerBda = 0xA8;
-
 }  // namespace
 
 void VideoBios::installEgaTables() {
@@ -42,7 +41,7 @@ void VideoBios::installEgaTables() {
     m_.writeFar(table.segment, uint16_t(table.offset + 4), kEgaDynamicSaveArea);
     for (uint16_t i = 0; i < 256; ++i) m_.write8(kEgaDynamicSaveArea.segment, i, 0);
   }
-  m_.writeFar(0x40, kSavePointerBda, table);
+  m_.writeFar(bda::kSegment, bda::kEgaSavePointer, table);
   m_.setVector(0x43, kEgaFont8x14);
 }
 
@@ -65,7 +64,7 @@ void VideoBios::loadDefaultPalette(uint8_t mode, bool onMono) {
 // The BIOS keeps a copy of the palette registers (which cannot be read
 // back) wherever the save-pointer table in force names a save area.
 void VideoBios::recordPalette() {
-  FarPtr table = m_.readFar(0x40, kSavePointerBda);
+  FarPtr table = m_.readFar(bda::kSegment, bda::kEgaSavePointer);
   if (table.isNull()) return;
   FarPtr area = m_.readFar(table.segment, uint16_t(table.offset + 4));
   if (area.isNull()) return;
