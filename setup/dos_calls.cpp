@@ -1,5 +1,7 @@
 #include "setup/dos_calls.h"
 
+#include "setup/memory_layout.h"
+
 namespace setup {
 
 namespace {
@@ -26,13 +28,7 @@ void DosCalls::putBytes(uint16_t offset, std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i) m_.write8(psp_, uint16_t(offset + i), uint8_t(bytes[i]));
 }
 
-pc::Regs DosCalls::withData(uint8_t function) {
-  pc::Regs r;
-  r.setAh(function);
-  r.ds = psp_;
-  r.es = psp_;
-  return r;
-}
+pc::Regs DosCalls::withData(uint8_t function) { return prefixCall(function, psp_); }
 
 DosAnswer DosCalls::call(pc::Regs& r) {
   r.setCarry(false);

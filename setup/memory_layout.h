@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/regs.h"
+
 namespace setup::layout {
 
 inline constexpr uint16_t kFileName = 0x0100;        // 81 bytes: ASCIIZ name of a DOS call
@@ -32,3 +34,17 @@ inline constexpr uint16_t kPrefixParagraphs = 0x10;
 static_assert(kReadBuffers + kFileSlots * kReadBufferSize <= kSaveBuffer);
 
 }  // namespace setup::layout
+
+namespace setup {
+
+// The registers of a BIOS or DOS call: AH = function, DS = ES = the
+// prefix, so that the buffers above are what DX, SI or DI point into.
+inline pc::Regs prefixCall(uint8_t function, uint16_t prefixSegment) {
+  pc::Regs r;
+  r.setAh(function);
+  r.ds = prefixSegment;
+  r.es = prefixSegment;
+  return r;
+}
+
+}  // namespace setup

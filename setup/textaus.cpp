@@ -27,13 +27,7 @@ std::size_t textLength(std::string_view text) {
   return nul == std::string_view::npos ? text.size() : nul;
 }
 
-pc::Regs Textaus::video(uint8_t function) {
-  pc::Regs r;
-  r.setAh(function);
-  r.ds = psp_;
-  r.es = psp_;
-  return r;
-}
+pc::Regs Textaus::video(uint8_t function) { return prefixCall(function, psp_); }
 
 void Textaus::initScreen() {
   pc::Regs r = video(0x0F);
