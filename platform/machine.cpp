@@ -146,12 +146,6 @@ void Machine::dispatch(FarPtr target, Regs& regs, const char* what, int number) 
   leaveRoutine(wasEnabled);
 }
 
-void Machine::intr(uint8_t n, Regs& regs) {
-  now_ += kInterruptCallCost;
-  interruptWindow();
-  dispatch(vector(n), regs, "interrupt", n);
-}
-
 void Machine::callInterruptRoutine(FarPtr target, Regs& regs) {
   now_ += kInterruptCallCost;
   dispatch(target, regs, "a call", -1);

@@ -158,7 +158,11 @@ class Machine {
   // Software interrupt n (INT n): a window first, then the routine at the
   // vector runs with interrupts disabled; the interrupt flag is restored
   // on return, as IRET restores the pushed flags.
-  void intr(uint8_t n, Regs& regs);
+  void intr(uint8_t n, Regs& regs) {
+    now_ += kInterruptCallCost;
+    interruptWindow();
+    dispatch(vector(n), regs, "interrupt", n);
+  }
   // Calls the routine at `target` as an interrupt (PUSHF; CALL FAR), the
   // way a handler chains to the vector it saved.
   void callInterruptRoutine(FarPtr target, Regs& regs);
