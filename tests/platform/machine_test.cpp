@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace pc {
 namespace {
 
@@ -112,6 +114,52 @@ TEST(Machine, ARoutineThatUnregistersItselfFinishesSafely) {
   EXPECT_EQ(trace, "still here");
   EXPECT_FALSE(m.hasRoutine(FarPtr{0, 0x5000}));
   EXPECT_THROW(m.intr(0x64, r), PcFatal);
+}
+
+// A device page that keeps what is written to it and counts its accesses.
+struct CountingPage : MemoryDevice {
+  std::array<uint8_t, 0x1000> bytes{};
+  int accesses = 0;
+  uint8_t read(uint32_t address) override {
+    ++accesses;
+    return bytes[address & 0xFFF];
+  }
+  void write(uint32_t address, uint8_t value) override {
+    ++accesses;
+    bytes[address & 0xFFF] = value;
+  }
+};
+
+// A word is two bytes at offset and offset + 1 of its segment, wherever
+// they fall: the end of a segment, a page that belongs to a device, the
+// end of the address space.
+TEST(Machine, AWordIsItsTwoBytesWhereverItFalls) {
+  struct Case {
+    const char* what;
+    uint16_t segment, offset;
+    uint32_t low, high;  // linear addresses of its bytes
+    int deviceAccesses;  // for a write and a read of the word
+  };
+  const Case cases[] = {
+      {"plain RAM", 0x2000, 0x0010, 0x20010, 0x20011, 0},
+      {"end of a segment", 0x2000, 0xFFFF, 0x2FFFF, 0x20000, 0},
+      {"second byte on a device page", 0x2000, 0x0FFF, 0x20FFF, 0x21000, 2},
+      {"first byte on a device page", 0x2000, 0x1FFF, 0x21FFF, 0x22000, 2},
+      {"end of the address space", 0xFFFF, 0x000F, 0xFFFFF, 0x00000, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Machine m;
+    CountingPage device;
+    m.mapMemory(0x21000, 0x1000, &device);
+    m.write16(c.segment, c.offset, 0xBEEF);
+    EXPECT_EQ(m.read8(c.low), 0xEF);
+    EXPECT_EQ(m.read8(c.high), 0xBE);
+    device.accesses = 0;
+    m.write16(c.segment, c.offset, 0x1234);
+    EXPECT_EQ(m.read16(c.segment, c.offset), 0x1234);
+    EXPECT_EQ(device.accesses, c.deviceAccesses);
+  }
 }
 
 }  // namespace
