@@ -1,5 +1,6 @@
 // The console: output to handles 1 and 2 through the BIOS teletype (and
 // into the output record), keyboard input through interrupt 16h.
+#include "platform/bios/bios_data_area.h"
 #include "platform/dos/kernel.h"
 
 namespace pc::dos {
@@ -11,8 +12,6 @@ constexpr uint8_t kTab = 0x09;
 constexpr uint8_t kCarriageReturn = 0x0D;
 constexpr uint8_t kEscape = 0x1B;
 constexpr uint8_t kBell = 0x07;
-constexpr uint16_t kBiosData = 0x0040;
-constexpr uint16_t kActivePage = 0x0062;
 constexpr int kTabWidth = 8;
 constexpr size_t kMaxDollarString = 0x10000;
 
@@ -22,7 +21,7 @@ void Kernel::writeConsole(int handle, std::string_view bytes) {
   if (bytes.empty()) return;
   if (output.empty() || output.back().handle != handle) output.push_back({handle, {}});
   output.back().bytes.append(bytes);
-  uint8_t page = m.read8(kBiosData, kActivePage);
+  uint8_t page = m.read8(bda::kSegment, bda::kActivePage);
   auto teletype = [&](uint8_t c) {
     Regs v;
     v.ax = uint16_t(0x0E00 | c);
@@ -83,7 +82,7 @@ std::string Kernel::readConsoleLine(size_t maxChars) {
       // that the program continues itself.
       Regs v;
       v.ax = 0x0E00 | kCarriageReturn;
-      v.bx = uint16_t(m.read8(kBiosData, kActivePage) << 8);
+      v.bx = uint16_t(m.read8(bda::kSegment, bda::kActivePage) << 8);
       m.intr(0x10, v);
       return line;
     }
