@@ -30,7 +30,7 @@ void VideoBios::powerOn() {
 }
 
 bool VideoBios::monoActive() {
-  bool wantMono = (bda16(bda::kEquipment) & 0x30) == 0x30;
+  bool wantMono = (bda_.word(bda::kEquipment) & 0x30) == 0x30;
   if (wantMono && hw_.mono == MonoCard::None) return false;
   if (!wantMono && hw_.color == ColorCard::None) return true;
   return wantMono;
@@ -62,8 +62,8 @@ void VideoBios::handle(Regs& r) {
     case 0x02: setCursor(r.bh(), r.dh(), r.dl()); break;
     case 0x03: {
       uint8_t page = uint8_t(r.bh() & 7);
-      r.dx = uint16_t(bda8(uint16_t(bda::kCursorPositions + 2 * page + 1)) << 8 | bda8(uint16_t(bda::kCursorPositions + 2 * page)));
-      r.cx = uint16_t(bda8(bda::kCursorShape + 1) << 8 | bda8(bda::kCursorShape));
+      r.dx = uint16_t(bda_.byte(uint16_t(bda::kCursorPositions + 2 * page + 1)) << 8 | bda_.byte(uint16_t(bda::kCursorPositions + 2 * page)));
+      r.cx = uint16_t(bda_.byte(bda::kCursorShape + 1) << 8 | bda_.byte(bda::kCursorShape));
       break;
     }
     case 0x05: selectPage(r.al()); break;
@@ -78,9 +78,9 @@ void VideoBios::handle(Regs& r) {
     case 0x0E: teletype(r.al(), r.bl()); break;
     case 0x0F:
       // The EGA BIOS adds the keep-memory flag of the last mode set.
-      r.setAl(uint8_t(bda8(bda::kVideoMode) | (hw_.ega ? bda8(bda::kEgaInfo) & 0x80 : 0)));
-      r.setAh(uint8_t(bda16(bda::kColumns)));
-      r.setBh(bda8(bda::kActivePage));
+      r.setAl(uint8_t(bda_.byte(bda::kVideoMode) | (hw_.ega ? bda_.byte(bda::kEgaInfo) & 0x80 : 0)));
+      r.setAh(uint8_t(bda_.word(bda::kColumns)));
+      r.setBh(bda_.byte(bda::kActivePage));
       break;
     case 0x10: if (hw_.ega) egaPaletteFunction(r); break;
     case 0x12: if (hw_.ega && r.bl() == 0x10) egaInfo(r); break;
@@ -105,13 +105,13 @@ void VideoBios::setMode(uint8_t modeByte) {
   }
   bool egaHere = hw_.egaDrives(onMono);
   if (info->egaOnly && !egaHere) return;
-  uint16_t equipment = bda16(bda::kEquipment);
+  uint16_t equipment = bda_.word(bda::kEquipment);
   if (onMono) {
     equipment = uint16_t(equipment | 0x30);
   } else if ((equipment & 0x30) == 0x30 || (equipment & 0x30) == 0) {
     equipment = uint16_t((equipment & ~0x30) | 0x20);
   }
-  setBda16(bda::kEquipment, equipment);
+  bda_.setWord(bda::kEquipment, equipment);
   programMode(*info, onMono, clear);
   fillModeData(*info, onMono, clear);
 }
@@ -153,25 +153,25 @@ void VideoBios::programMode(const ModeInfo& info, bool onMono, bool clear) {
 }
 
 void VideoBios::fillModeData(const ModeInfo& info, bool onMono, bool clear) {
-  setBda8(bda::kVideoMode, info.mode);
-  setBda16(bda::kColumns, info.columns);
-  setBda16(bda::kPageSize, info.pageSize);
-  setBda16(bda::kPageStart, 0);
-  for (uint16_t i = 0; i < 16; ++i) setBda8(uint16_t(bda::kCursorPositions + i), 0);
-  setBda8(bda::kActivePage, 0);
-  setBda16(bda::kCrtcPort, onMono ? 0x3B4 : 0x3D4);
-  setBda8(bda::kModeSelect, onMono ? 0x29 : hw_.cgaMode);
-  setBda8(bda::kPaletteByte, onMono ? 0x30 : hw_.cgaColor);
+  bda_.setByte(bda::kVideoMode, info.mode);
+  bda_.setWord(bda::kColumns, info.columns);
+  bda_.setWord(bda::kPageSize, info.pageSize);
+  bda_.setWord(bda::kPageStart, 0);
+  for (uint16_t i = 0; i < 16; ++i) bda_.setByte(uint16_t(bda::kCursorPositions + i), 0);
+  bda_.setByte(bda::kActivePage, 0);
+  bda_.setWord(bda::kCrtcPort, onMono ? 0x3B4 : 0x3D4);
+  bda_.setByte(bda::kModeSelect, onMono ? 0x29 : hw_.cgaMode);
+  bda_.setByte(bda::kPaletteByte, onMono ? 0x30 : hw_.cgaColor);
   bool graphics = info.graphics();
   uint8_t height = charHeight(info);
   if (hw_.ega) {
     bool egaHere = hw_.egaDrives(onMono);
-    setBda8(bda::kRowsMinusOne, 24);
-    setBda16(bda::kCharHeight, height);
+    bda_.setByte(bda::kRowsMinusOne, 24);
+    bda_.setWord(bda::kCharHeight, height);
     uint8_t memoryBits = uint8_t((hw_.ega->memoryKb / 64 - 1) << 5);
     uint8_t egaInfo = uint8_t(memoryBits | (hw_.isEgaMono() ? 0x02 : 0) | (egaHere ? 0 : 0x08) | (clear ? 0 : 0x80));
-    setBda8(bda::kEgaInfo, egaInfo);
-    setBda8(bda::kEgaSwitches, hw_.ega->switches);
+    bda_.setByte(bda::kEgaInfo, egaInfo);
+    bda_.setByte(bda::kEgaSwitches, hw_.ega->switches);
     if (egaHere) recordPalette();
   }
   if (graphics) {
@@ -187,8 +187,8 @@ void VideoBios::fillModeData(const ModeInfo& info, bool onMono, bool clear) {
 // ---- cursor and pages -------------------------------------------------------
 
 void VideoBios::setCursorShape(uint8_t start, uint8_t end) {
-  setBda8(bda::kCursorShape, end);
-  setBda8(bda::kCursorShape + 1, start);
+  bda_.setByte(bda::kCursorShape, end);
+  bda_.setByte(bda::kCursorShape + 1, start);
   Crtc& crtc = activeCrtc();
   crtc.regs[0x0A] = start;
   crtc.regs[0x0B] = end;
@@ -196,28 +196,28 @@ void VideoBios::setCursorShape(uint8_t start, uint8_t end) {
 
 void VideoBios::setCursor(uint8_t page, uint8_t row, uint8_t col) {
   page &= 7;
-  setBda8(uint16_t(bda::kCursorPositions + 2 * page), col);
-  setBda8(uint16_t(bda::kCursorPositions + 2 * page + 1), row);
-  if (page == bda8(bda::kActivePage)) updateHardwareCursor();
+  bda_.setByte(uint16_t(bda::kCursorPositions + 2 * page), col);
+  bda_.setByte(uint16_t(bda::kCursorPositions + 2 * page + 1), row);
+  if (page == bda_.byte(bda::kActivePage)) updateHardwareCursor();
 }
 
 VideoBios::CursorPosition VideoBios::cursorOf(uint8_t page) {
-  return CursorPosition{bda8(uint16_t(bda::kCursorPositions + 2 * page)), bda8(uint16_t(bda::kCursorPositions + 2 * page + 1))};
+  return CursorPosition{bda_.byte(uint16_t(bda::kCursorPositions + 2 * page)), bda_.byte(uint16_t(bda::kCursorPositions + 2 * page + 1))};
 }
 
 void VideoBios::updateHardwareCursor() {
-  uint8_t page = bda8(bda::kActivePage) & 7;
+  uint8_t page = bda_.byte(bda::kActivePage) & 7;
   auto [col, row] = cursorOf(page);
-  uint16_t address = uint16_t(bda16(bda::kPageStart) / 2 + row * columns() + col);
+  uint16_t address = uint16_t(bda_.word(bda::kPageStart) / 2 + row * columns() + col);
   activeCrtc().setWord(0x0E, address);
 }
 
 void VideoBios::selectPage(uint8_t page) {
   page &= 7;
   const ModeInfo* info = modeInfo();
-  setBda8(bda::kActivePage, page);
+  bda_.setByte(bda::kActivePage, page);
   uint16_t start = uint16_t(pageStart(page));
-  setBda16(bda::kPageStart, start);
+  bda_.setWord(bda::kPageStart, start);
   bool planar = info && info->layout == ModeLayout::Planar;
   activeCrtc().setWord(0x0C, planar ? start : uint16_t(start / 2));
   updateHardwareCursor();
@@ -238,7 +238,7 @@ void VideoBios::scroll(bool up, uint8_t lines, uint8_t attr, uint8_t top, uint8_
   }
   uint32_t mask;
   uint8_t* ram = textRam(mask);
-  uint32_t base = pageStart(bda8(bda::kActivePage));
+  uint32_t base = pageStart(bda_.byte(bda::kActivePage));
   int height = bottom - top + 1;
   if (lines == 0 || lines > height) lines = uint8_t(height);
   auto cell = [&](int row, int col) { return (base + uint32_t(row * cols + col) * 2) & mask; };
@@ -293,7 +293,7 @@ void VideoBios::writeChars(uint8_t page, uint8_t ch, uint8_t attr, uint16_t coun
 }
 
 void VideoBios::teletype(uint8_t ch, uint8_t color) {
-  uint8_t page = bda8(bda::kActivePage) & 7;
+  uint8_t page = bda_.byte(bda::kActivePage) & 7;
   auto [col, row] = cursorOf(page);
   uint8_t cols = columns();
   switch (ch) {
@@ -334,10 +334,10 @@ void VideoBios::teletype(uint8_t ch, uint8_t color) {
 // attribute after each character (else BL is the attribute).
 void VideoBios::writeString(Regs& r) {
   uint8_t page = uint8_t(r.bh() & 7);
-  uint16_t savedPos = bda16(uint16_t(bda::kCursorPositions + 2 * page));
+  uint16_t savedPos = bda_.word(uint16_t(bda::kCursorPositions + 2 * page));
   bool withAttrs = r.al() & 2;
-  uint8_t saveActive = bda8(bda::kActivePage);
-  setBda8(bda::kActivePage, page);
+  uint8_t saveActive = bda_.byte(bda::kActivePage);
+  bda_.setByte(bda::kActivePage, page);
   setCursor(page, r.dh(), r.dl());
   uint16_t at = r.bp;
   for (uint16_t i = 0; i < r.cx; ++i) {
@@ -350,19 +350,19 @@ void VideoBios::writeString(Regs& r) {
     writeChars(page, ch, attr, 1, true);
     teletype(ch, attr);  // advances (and rewrites the same character)
   }
-  setBda8(bda::kActivePage, saveActive);
-  if (!(r.al() & 1)) setBda16(uint16_t(bda::kCursorPositions + 2 * page), savedPos);
+  bda_.setByte(bda::kActivePage, saveActive);
+  if (!(r.al() & 1)) bda_.setWord(uint16_t(bda::kCursorPositions + 2 * page), savedPos);
   updateHardwareCursor();
 }
 
 void VideoBios::setCgaPalette(uint8_t id, uint8_t value) {
-  uint8_t palette = bda8(bda::kPaletteByte);
+  uint8_t palette = bda_.byte(bda::kPaletteByte);
   if (id == 0) {
     palette = uint8_t((palette & 0xE0) | (value & 0x1F));
   } else {
     palette = uint8_t((palette & 0xDF) | ((value & 1) << 5));
   }
-  setBda8(bda::kPaletteByte, palette);
+  bda_.setByte(bda::kPaletteByte, palette);
   hw_.cgaColor = palette;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/bios/bios_data_area.h"
 #include "platform/machine.h"
 #include "platform/video/video_hardware.h"
 #include "platform/video/video_modes.h"
@@ -30,7 +31,7 @@ class VideoBios {
   // ---- used by the host front end and the screen image -----------------
   void setMode(uint8_t modeByte);
   bool monoActive();                        // by the equipment word
-  uint8_t currentMode() { return bda8(0x49); }
+  uint8_t currentMode() { return bda_.byte(bda::kVideoMode); }
   // Pixel access in the BIOS's current mode on page `page`; nothing for
   // text modes. Values as functions 0Ch/0Dh take and give them.
   uint8_t readPixel(uint8_t page, uint16_t x, uint16_t y);
@@ -39,19 +40,13 @@ class VideoBios {
   uint8_t egaPalette(int index) const { return hw_.ega ? hw_.ega->attr[size_t(index & 15)] : uint8_t(index); }
 
  private:
-  // ---- BIOS data area ----------------------------------------------------
-  uint8_t bda8(uint16_t off) { return m_.read8(0x0400u + off); }
-  uint16_t bda16(uint16_t off) { return m_.read16(0x0400u + off); }
-  void setBda8(uint16_t off, uint8_t v) { m_.write8(0x0400u + off, v); }
-  void setBda16(uint16_t off, uint16_t v) { m_.write16(0x0400u + off, v); }
-
   // ---- the adapter behind the BIOS ---------------------------------------
   Crtc& activeCrtc();
   uint8_t* textRam(uint32_t& mask);
-  const ModeInfo* modeInfo() { return findMode(bda8(0x49)); }
-  uint32_t pageStart(uint8_t page) { return uint32_t(page) * bda16(0x4C); }
-  uint8_t columns() { return uint8_t(bda16(0x4A)); }
-  uint8_t lastRow() { return hw_.ega && bda8(0x84) ? bda8(0x84) : 24; }
+  const ModeInfo* modeInfo() { return findMode(bda_.byte(bda::kVideoMode)); }
+  uint32_t pageStart(uint8_t page) { return uint32_t(page) * bda_.word(bda::kPageSize); }
+  uint8_t columns() { return uint8_t(bda_.word(bda::kColumns)); }
+  uint8_t lastRow() { return hw_.ega && bda_.byte(bda::kRowsMinusOne) ? bda_.byte(bda::kRowsMinusOne) : 24; }
   uint8_t charHeight(const ModeInfo& info);
 
   // ---- functions ---------------------------------------------------------
@@ -94,6 +89,7 @@ class VideoBios {
   Machine& m_;
   VideoHardware& hw_;
   bool egaSaveArea_;
+  bda::Area bda_{m_};  // where the BIOS keeps its video state
 };
 
 }  // namespace pc
