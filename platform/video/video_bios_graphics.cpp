@@ -75,7 +75,7 @@ void VideoBios::writePixel(uint8_t page, uint16_t x, uint16_t y, uint8_t value) 
 // always paint 8x8.
 int VideoBios::graphicsCellHeight() {
   const ModeInfo* info = modeInfo();
-  return info->layout == ModeLayout::Planar && bda_.byte(0x85) == 14 ? 14 : 8;
+  return info->layout == ModeLayout::Planar && bda_.byte(bda::kCharHeight) == 14 ? 14 : 8;
 }
 
 bool VideoBios::glyphRows(uint8_t ch, int height, uint8_t* rows) {
@@ -139,7 +139,7 @@ uint8_t VideoBios::recogniseGlyph(uint8_t page, uint8_t col, uint8_t row) {
 void VideoBios::scrollGraphics(bool up, uint8_t lines, uint8_t fill, uint8_t top, uint8_t left, uint8_t bottom,
                                uint8_t right) {
   int height = graphicsCellHeight();
-  uint8_t page = bda_.byte(0x62);
+  uint8_t page = bda_.byte(bda::kActivePage);
   int rowsInWindow = bottom - top + 1;
   if (lines == 0 || lines > rowsInWindow) lines = uint8_t(rowsInWindow);
   int y0 = top * height, y1 = (bottom + 1) * height;  // [y0, y1)
