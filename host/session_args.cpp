@@ -48,6 +48,23 @@ std::filesystem::path fileIn(const std::filesystem::path& dir, const std::string
   return dir / p;
 }
 
+std::string readScriptInput(const std::filesystem::path& dir, const std::string& name, size_t maxBytes) {
+  std::filesystem::path file = fileIn(dir, name);
+  std::error_code ec;
+  std::filesystem::path folder = std::filesystem::canonical(dir, ec);
+  if (ec) throw ScriptError("cannot read the script's folder " + dir.string() + ": " + ec.message());
+  std::filesystem::path resolved = std::filesystem::canonical(file, ec);
+  if (ec) throw ScriptError("cannot read file " + file.string() + ": " + ec.message());
+  auto [end, inside] = std::mismatch(folder.begin(), folder.end(), resolved.begin(), resolved.end());
+  if (end != folder.end()) throw ScriptError("file \"" + name + "\" leads out of the script's folder");
+  (void)inside;
+  auto bytes = readRegularFile(resolved, maxBytes);
+  if (auto* refusal = std::get_if<FileRefusal>(&bytes)) {
+    throw ScriptError("cannot read file " + file.string() + ": " + refusal->reason);
+  }
+  return std::get<std::string>(std::move(bytes));
+}
+
 std::string readWholeFile(const std::filesystem::path& file) {
   std::optional<std::string> bytes = readHostFile(file);
   if (!bytes) throw ScriptError("cannot read file " + file.string());

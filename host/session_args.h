@@ -17,5 +17,10 @@ pc::PortName portArg(const Command& c, size_t index);
 // to the output folder (writing); it may not climb out of that folder.
 std::filesystem::path fileIn(const std::filesystem::path& dir, const std::string& name);
 std::string readWholeFile(const std::filesystem::path& file);
+// A file a script reads (load-cells, load-image): a regular file inside
+// the script's folder once links are resolved, of at most `maxBytes`.
+// Anything else (a link out of the folder, a device, a FIFO, a folder, a
+// file that is too large) is a ScriptError naming the file.
+std::string readScriptInput(const std::filesystem::path& dir, const std::string& name, size_t maxBytes);
 
 }  // namespace host

@@ -129,7 +129,8 @@ void Session::writeCells(const Command& c) {
     fill = true;
   } else {
     requireArgs(c, 1, 1, "load-cells FILE");
-    cells = readWholeFile(fileIn(options_.scriptDir, c.args[0].text));
+    // No text screen holds more than 80 x 43 cells of two bytes.
+    cells = readScriptInput(options_.scriptDir, c.args[0].text, 80 * 43 * 2);
     if (cells.size() % 2) throw ScriptError("load-cells: the file holds an odd number of bytes");
   }
   onPc(c, [&m, cells, startCell, fill] {
