@@ -1,7 +1,8 @@
 #include "host/default_drive.h"
 
-#include <fstream>
-#include <stdexcept>
+#include <vector>
+
+#include "platform/dos/whole_file.h"
 
 namespace host {
 
@@ -26,20 +27,31 @@ const char* const kAutoexecBat =
 
 namespace {
 
-void writeFile(const std::filesystem::path& file, const char* text) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
-  if (!out.flush()) throw std::runtime_error("cannot write " + file.string());
+// Everything in the folder goes, but not the folder: a session's lock is
+// held on the folder itself.
+void emptyFolder(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> entries;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) entries.push_back(entry.path());
+  for (const auto& entry : entries) std::filesystem::remove_all(entry);
 }
 
 }  // namespace
 
-std::filesystem::path layOutDefaultDrive(const std::filesystem::path& outDir) {
+std::filesystem::path defaultDriveFolder(const std::filesystem::path& outDir) {
   std::filesystem::path drive = outDir / "drive-c";
-  std::filesystem::remove_all(drive);
+  // A link or a file of that name is replaced, never followed.
+  if (std::filesystem::is_symlink(drive) || (std::filesystem::exists(drive) && !std::filesystem::is_directory(drive))) {
+    std::filesystem::remove_all(drive);
+  }
   std::filesystem::create_directories(drive);
-  writeFile(drive / "AUTOEXEC.BAT", kAutoexecBat);
-  writeFile(drive / "DUMINS.BAT", kDuminsBat);
+  return drive;
+}
+
+std::filesystem::path layOutDefaultDrive(const std::filesystem::path& outDir) {
+  std::filesystem::path drive = defaultDriveFolder(outDir);
+  emptyFolder(drive);
+  pc::dos::writeWholeFile(drive / "AUTOEXEC.BAT", kAutoexecBat, pc::dos::Placing::Replace);
+  pc::dos::writeWholeFile(drive / "DUMINS.BAT", kDuminsBat, pc::dos::Placing::Replace);
   return drive;
 }
 

@@ -5,8 +5,14 @@
 
 namespace host {
 
-// Lays out OUT/drive-c anew (its old content is replaced) with
-// AUTOEXEC.BAT and DUMINS.BAT; DOS adds the program files at power-on.
+// OUT/drive-c, made a folder when it is not one; a session takes its
+// DriveLock on this folder before laying it out.
+std::filesystem::path defaultDriveFolder(const std::filesystem::path& outDir);
+
+// Lays out OUT/drive-c anew (its old content is replaced, the folder itself
+// stays, so a lock taken on it holds) with AUTOEXEC.BAT and DUMINS.BAT;
+// DOS adds the program files at power-on. Each file appears complete or
+// not at all.
 std::filesystem::path layOutDefaultDrive(const std::filesystem::path& outDir);
 
 // The first five lines of DUMINS.BAT, which come with the programs, and

@@ -33,6 +33,13 @@ CopyOutcome copyWithoutDriverLines(FileIO& files, TextFile& source, TextFile& co
   }
 }
 
+// Only reached after the original was deleted (or could not be): the
+// message must name the place where the new content really is.
+RemovalResult afterFailedRename(FileIO& files) {
+  if (files.fileExists(kAutoexecCopy)) return RemovalResult::NotReplaced;
+  return files.fileExists(kAutoexecBat) ? RemovalResult::ReplacedMeanwhile : RemovalResult::CopyLost;
+}
+
 }  // namespace
 
 bool isDriverLine(std::string_view line) {
@@ -46,16 +53,21 @@ RemovalResult removeDriverLines(FileIO& files) {
   TextFile copy;
   files.openText(source, kAutoexecBat, 0);
   // An old \AUTOEXEC.$$$ is cut off even when no line is copied.
-  bool copyOpen = files.openText(copy, kAutoexecCopy, 1) && files.startWriting(copy);
+  bool copyOpened = files.openText(copy, kAutoexecCopy, 1);
+  bool copyOpen = copyOpened && files.startWriting(copy);
   CopyOutcome outcome = copyWithoutDriverLines(files, source, copy);
   // The copy is closed, with its 1Ah, before anything happens to the
   // original, and the original is only replaced by a complete copy.
   bool copyOk = copyOpen && outcome.ok;
   copyOk = files.closeText(copy) && copyOk;
   files.closeText(source);
-  if (!copyOk) return RemovalResult::OriginalKept;
+  if (!copyOk) {
+    // A part of the file (a full disk) would pass for a copy of it.
+    if (copyOpened) files.deleteFile(kAutoexecCopy);
+    return RemovalResult::OriginalKept;
+  }
   files.deleteFile(kAutoexecBat);
-  if (!files.renameFile(copy, kAutoexecBat)) return RemovalResult::NotReplaced;
+  if (!files.renameFile(copy, kAutoexecBat)) return afterFailedRename(files);
   return outcome.found ? RemovalResult::Removed : RemovalResult::NotFound;
 }
 

@@ -1,5 +1,8 @@
 // Taking the driver lines out of "\AUTOEXEC.BAT": every other line is
-// copied to "\AUTOEXEC.$$$", which then takes the old file's name.
+// copied to "\AUTOEXEC.$$$", which then takes the old file's name. DOS
+// cannot rename over a file, so the original goes first; between the two
+// calls the complete copy is the user's file. A copy that could not be
+// completed is deleted again.
 #pragma once
 
 #include <string_view>
@@ -17,6 +20,10 @@ enum class RemovalResult {
   NotFound,       // no driver line; the file was rewritten all the same
   OriginalKept,   // reading or writing the copy failed; AUTOEXEC.BAT untouched
   NotReplaced,    // the new content stays in \AUTOEXEC.$$$
+  // The rename failed and \AUTOEXEC.$$$ is gone (something else on the
+  // drive took it), so the new content is lost:
+  ReplacedMeanwhile,  // another AUTOEXEC.BAT stands there now
+  CopyLost,           // no AUTOEXEC.BAT is left
 };
 
 RemovalResult removeDriverLines(FileIO& files);

@@ -90,6 +90,10 @@ inline constexpr std::string_view kAutoexecKept =
     "Fehler beim Lesen oder Schreiben, AUTOEXEC.BAT wurde nicht ver\x84ndert!";
 inline constexpr std::string_view kAutoexecNotReplaced =
     "AUTOEXEC.BAT nicht ersetzt, der neue Inhalt steht in \\AUTOEXEC.$$$!";
+inline constexpr std::string_view kAutoexecReplacedMeanwhile =
+    "AUTOEXEC.BAT wurde zugleich von anderer Seite ersetzt, bitte pr\x81" "fen!";
+inline constexpr std::string_view kAutoexecCopyLost =
+    "AUTOEXEC.BAT gel\x94scht, \\AUTOEXEC.$$$ fehlt: der neue Inhalt ist verloren!";
 
 // Program start errors by DOS error code; any other code gets the last.
 inline constexpr std::string_view kExecBadFunction = "Das Al-Register enthielt nicht 00H oder 03H!";
@@ -103,7 +107,8 @@ constexpr bool fitsOneRow(std::string_view text) { return text.size() <= kScreen
 static_assert(fitsOneRow(kKeyPrompt) && fitsOneRow(kNoAutoexec) && fitsOneRow(kWriteDone) &&
               fitsOneRow(kNoCommandCom) && fitsOneRow(kDriverLinesRemoved) && fitsOneRow(kNoDriverLine) &&
               fitsOneRow(kAutoexecWriteFailed) && fitsOneRow(kDumpoBatWriteFailed) && fitsOneRow(kAutoexecKept) &&
-              fitsOneRow(kAutoexecNotReplaced) && fitsOneRow(kExecBadFunction) && fitsOneRow(kExecFileNotFound) &&
+              fitsOneRow(kAutoexecNotReplaced) && fitsOneRow(kAutoexecReplacedMeanwhile) &&
+              fitsOneRow(kAutoexecCopyLost) && fitsOneRow(kExecBadFunction) && fitsOneRow(kExecFileNotFound) &&
               fitsOneRow(kExecPathNotFound) && fitsOneRow(kExecNoMemory) && fitsOneRow(kExecOtherError));
 
 }  // namespace setup

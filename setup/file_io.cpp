@@ -144,6 +144,13 @@ bool FileIO::writeLine(TextFile& file, std::string_view line) {
   return writeBytes(file, kLineEnd) && ok;
 }
 
+bool FileIO::cutAt(TextFile& file, uint32_t position) {
+  if (!file.open || !file.writing) return false;
+  file.position = position;
+  bool ok = dos_.seekFromStart(file.handle, position).ok;
+  return dos_.write(file.handle, layout::kWriteBuffer, 0).ok && ok;
+}
+
 bool FileIO::closeText(TextFile& file) {
   if (!file.open) return false;
   bool ok = true;

@@ -55,6 +55,8 @@ class FileIO {
   bool startWriting(TextFile& file);
   // Any length; an empty line is a line end alone.
   bool writeLine(TextFile& file, std::string_view line);
+  // The file ends at `position`, and writing goes on from there.
+  bool cutAt(TextFile& file, uint32_t position);
   bool closeText(TextFile& file);
   bool deleteFile(std::string_view name);
   bool renameFile(TextFile& file, std::string_view newName);

@@ -39,7 +39,13 @@ bool appendDriverLine(SetupState& s) {
   bool ok = s.files.skipToEnd(file);
   // A failed read leaves the position inside the file: writing there would
   // cut the user's lines off.
-  if (ok) ok = s.files.startWriting(file) && s.files.writeLine(file, kDriverLine);
+  if (ok) {
+    uint32_t usersEnd = file.position;
+    ok = s.files.startWriting(file) && s.files.writeLine(file, kDriverLine);
+    // A line cut short by a full disk would run as a command of its own:
+    // the file ends where the user's lines end.
+    if (!ok) s.files.cutAt(file, usersEnd);
+  }
   return s.files.closeText(file) && ok;
 }
 
@@ -97,6 +103,10 @@ std::string_view removalMessage(RemovalResult result) {
       return kAutoexecKept;
     case RemovalResult::NotReplaced:
       return kAutoexecNotReplaced;
+    case RemovalResult::ReplacedMeanwhile:
+      return kAutoexecReplacedMeanwhile;
+    case RemovalResult::CopyLost:
+      return kAutoexecCopyLost;
   }
   return kNoDriverLine;
 }

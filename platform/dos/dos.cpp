@@ -51,6 +51,8 @@ void Dos::installProgramFiles() {
   }
 }
 
+void Dos::limitFreeSpace(uint64_t bytes) { impl_->kernel.drive.limitFreeSpace(bytes); }
+
 void Dos::boot() { impl_->kernel.boot(); }
 
 int Dos::runCommandLine(const std::string& line) {

@@ -46,6 +46,10 @@ class Dos {
   // Puts the registered programs' files into the drive folder where they
   // are missing; nothing else there is changed.
   void installProgramFiles();
+  // From now on drive C: has `bytes` free (deleting or shortening a file
+  // makes room again); a write past that writes fewer bytes than asked,
+  // as on a full disk.
+  void limitFreeSpace(uint64_t bytes);
   // Interrupt vectors 20h-2Fh, the memory chain and the root process.
   void boot();
 

@@ -4,9 +4,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <stdexcept>
+
+#include "platform/dos/whole_file.h"
 
 namespace pc::dos {
 
@@ -69,17 +72,6 @@ DosError enterDirectory(UniqueFd& dirFd, const std::string& hostName) {
   if (fd < 0) return kPathNotFound;
   dirFd = UniqueFd(fd);
   return kOk;
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += size_t(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -197,10 +189,12 @@ DosError Drive::rename(std::string_view from, std::string_view to, const HostDir
   Resolution target = resolve(to, cwd);
   if (target.error != kOk) return target.error;
   if (target.where.exists) return kAccessDenied;
-  if (::renameat(source.where.dir.get(), source.where.hostName.c_str(), target.where.dir.get(),
-                 target.where.hostName.c_str()) != 0) {
-    return errorFromErrno(errno);
-  }
+  // The look above saw no file of the new name; the move itself refuses
+  // one that has appeared since, so DOS never renames over a file.
+  int error = renameNoReplace(source.where.dir.get(), source.where.hostName.c_str(), target.where.dir.get(),
+                              target.where.hostName.c_str());
+  if (error == EEXIST) return kAccessDenied;
+  if (error != 0) return errorFromErrno(error);
   return kOk;
 }
 
@@ -247,10 +241,34 @@ void Drive::installFile(const std::string& dosName, const std::string& content) 
   Resolution r = resolve("\\" + dosName, {});
   if (r.error != kOk) throw std::runtime_error("not a DOS file name: " + dosName);
   if (r.where.exists) return;
-  int fd = ::openat(r.where.dir.get(), r.where.hostName.c_str(), O_WRONLY | O_CREAT | O_EXCL | kNoFollow, 0644);
-  if (fd < 0) throw std::runtime_error("cannot create " + (root_ / r.where.hostName).string());
-  UniqueFd file(fd);
-  if (!writeAll(fd, content)) throw std::runtime_error("cannot write " + (root_ / r.where.hostName).string());
+  // A file of that name put there meanwhile is kept, as one found above.
+  writeWholeFile(r.where.dir.get(), r.where.hostName, content, Placing::KeepExisting, root_ / r.where.hostName);
+}
+
+uint64_t Drive::usedBytes() const {
+  uint64_t used = 0;
+  std::error_code error;
+  for (std::filesystem::recursive_directory_iterator it(root_, error), end; !error && it != end; it.increment(error)) {
+    std::filesystem::file_status status = it->symlink_status(error);
+    if (!error && std::filesystem::is_regular_file(status)) used += it->file_size(error);
+  }
+  return used;
+}
+
+void Drive::limitFreeSpace(uint64_t bytes) { capacity_ = usedBytes() + bytes; }
+
+size_t Drive::writableBytes(int fd, size_t wanted) const {
+  if (!capacity_) return wanted;
+  struct stat info {};
+  off_t at = ::lseek(fd, 0, SEEK_CUR);
+  if (at < 0 || ::fstat(fd, &info) != 0) return wanted;
+  uint64_t used = usedBytes();
+  uint64_t room = *capacity_ > used ? *capacity_ - used : 0;
+  // Only bytes behind the file's end take space; a gap left by a seek
+  // past the end takes it too.
+  uint64_t end = uint64_t(info.st_size) + room;
+  if (uint64_t(at) >= end) return 0;
+  return size_t(std::min<uint64_t>(wanted, end - uint64_t(at)));
 }
 
 std::string Drive::dosPathOf(const HostDir& dir) {

@@ -1,13 +1,17 @@
 // Drive C: as a host folder. Every DOS name is resolved component by
 // component against the real directory listing, case-insensitively, with
 // no symbolic link followed anywhere below the folder, so no name can
-// reach outside it. Writes go straight to the host file.
+// reach outside it. Writes go straight to the host file; a file written
+// through a handle is made durable when it is closed, as DOS writes its
+// buffers out at a close, so a copy that a program closed before deleting
+// the original survives a crash of the host.
 #pragma once
 
 #include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,15 +91,26 @@ class Drive {
   DosError getAttributes(std::string_view dosName, const HostDir& cwd, uint16_t& attributes) const;
   DosError setAttributes(std::string_view dosName, const HostDir& cwd, uint16_t attributes) const;
 
-  // Puts a file into the root unless a file of that name is there.
+  // Puts a file into the root unless a file of that name is there; the
+  // file appears complete or not at all.
   void installFile(const std::string& dosName, const std::string& content) const;
+
+  // From now on the drive has `bytes` free: what the files hold now plus
+  // `bytes` is all it can hold, and deleting or shortening a file makes
+  // room again. Without a limit the host folder's own space counts.
+  void limitFreeSpace(uint64_t bytes);
+  // How many of `wanted` bytes a write at the file's current position can
+  // store before the drive is full.
+  size_t writableBytes(int fd, size_t wanted) const;
 
   // "DIR\SUB" for the current-directory call: DOS names, no leading backslash.
   static std::string dosPathOf(const HostDir& dir);
 
  private:
   UniqueFd openRoot() const;
+  uint64_t usedBytes() const;
   std::filesystem::path root_;
+  std::optional<uint64_t> capacity_;
 };
 
 }  // namespace pc::dos

@@ -63,9 +63,15 @@ void Kernel::openFile(Regs& r) {
   succeed(r);
 }
 
+// A program that closes a copy before deleting the original relies on
+// the copy being on the disk, as DOS writes a file's buffers at its close.
 void Kernel::closeFile(Regs& r) {
   if (isStandardHandle(r.bx)) return succeed(r);
-  if (files.erase(r.bx) == 0) return fail(r, kInvalidHandle);
+  auto it = files.find(r.bx);
+  if (it == files.end()) return fail(r, kInvalidHandle);
+  bool stored = !it->second.written || ::fsync(it->second.fd.get()) == 0;
+  files.erase(it);
+  if (!stored) return fail(r, kAccessDenied);
   succeed(r);
 }
 
@@ -110,6 +116,7 @@ void Kernel::writeFile(Regs& r) {
   if (it == files.end()) return fail(r, kInvalidHandle);
   if (it->second.mode == OpenMode::Read) return fail(r, kAccessDenied);
   int fd = it->second.fd.get();
+  it->second.written = true;
   if (bytes.empty()) {
     // Writing nothing sets the end of the file at the current position.
     off_t here = ::lseek(fd, 0, SEEK_CUR);
@@ -117,11 +124,13 @@ void Kernel::writeFile(Regs& r) {
     r.ax = 0;
     return succeed(r);
   }
+  // A full disk takes what fits, and the count tells how much went.
+  bytes.resize(drive.writableBytes(fd, bytes.size()));
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // a full disk: the count tells how much went
+    if (n <= 0) break;  // the host's disk is full
     done += size_t(n);
   }
   r.ax = uint16_t(done);

@@ -50,6 +50,7 @@ struct OpenFile {
   UniqueFd fd;
   uint16_t owner = 0;
   OpenMode mode = OpenMode::Read;
+  bool written = false;  // its bytes go to the disk at the close
 };
 
 struct HookProgram {

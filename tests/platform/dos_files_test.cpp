@@ -255,6 +255,35 @@ TEST_F(DosFiles, NoNameReachesOutsideTheDriveFolder) {
   EXPECT_EQ(snapshot(parent), before);
 }
 
+// A full drive as DOS reports it: a write stores what fits and says how
+// much; bytes overwritten in place need no room, and deleting a file gives
+// its room back.
+TEST_F(DosFiles, AFullDriveWritesFewerBytesThanAsked) {
+  writeHostFile(drive / "OLD.TXT", "0123456789");
+  dos->limitFreeSpace(4);
+  Regs c = create("NEW.TXT");
+  ASSERT_FALSE(c.carry());
+  Regs w = write(c.ax, "abcdef");
+  EXPECT_FALSE(w.carry());
+  EXPECT_EQ(w.ax, 4);
+  EXPECT_EQ(write(c.ax, "g").ax, 0);
+  seek(c.ax, 0, 1);
+  EXPECT_EQ(write(c.ax, "BCD").ax, 3) << "in place";
+  close(c.ax);
+  EXPECT_EQ(readHostFile(drive / "NEW.TXT"), "aBCD");
+
+  EXPECT_FALSE(nameCall(0x4100, "OLD.TXT").carry());
+  Regs o = open("NEW.TXT", 2);
+  seek(o.ax, 2, 0);
+  EXPECT_EQ(write(o.ax, "efghijklmnop").ax, 10);
+  // Cutting the file makes room too.
+  seek(o.ax, 0, 2);
+  write(o.ax, "");
+  EXPECT_EQ(write(o.ax, "xyz").ax, 3);
+  close(o.ax);
+  EXPECT_EQ(readHostFile(drive / "NEW.TXT"), "aBxyz");
+}
+
 TEST_F(DosFiles, ProgramFilesAreAddedOnlyWhereMissing) {
   fs::remove(drive / "COMMAND.COM");
   writeHostFile(drive / "command.com", "the user's own");

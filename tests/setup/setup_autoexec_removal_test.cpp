@@ -142,3 +142,99 @@ TEST_F(RemovalTest, AFailedRenameLeavesTheNewContentInTheTemporaryFile) {
 
 }  // namespace
 }  // namespace setup
+
+namespace setup {
+namespace {
+
+using testing::FakePc;
+using testing::kTestPrefix;
+
+// What a failure leaves on the drive: the user's file as it was, and no
+// \AUTOEXEC.$$$ that a user could take for a copy of it. A read-only
+// \AUTOEXEC.$$$ of the user's was never INSTALL's copy and stays.
+TEST(RemovalFailure, NoIncompleteCopyIsLeftBehind) {
+  const std::string original = "@ECHO OFF\r\nDumpo\r\nPATH C:\\\r\nSET A=1\r\n";
+  struct Case {
+    const char* what;
+    void (*arrange)(testing::FakeDos&);
+    bool copyStays;
+  };
+  const std::vector<Case> cases = {
+      {"the disk is full at once", [](testing::FakeDos& d) { d.failWritesTo = "AUTOEXEC.$$$"; }, false},
+      {"the disk fills up within a line",
+       [](testing::FakeDos& d) {
+         d.failWritesTo = "AUTOEXEC.$$$";
+         d.failAfterBytes = 15;
+       },
+       false},
+      {"only the end mark fails",
+       [](testing::FakeDos& d) {
+         d.failWritesTo = "AUTOEXEC.$$$";
+         d.failAfterBytes = 29;
+       },
+       false},
+      {"an old copy is cut and the disk is full",
+       [](testing::FakeDos& d) {
+         d.files["AUTOEXEC.$$$"] = testing::FakeFile{std::string(100, 'o'), false};
+         d.failWritesTo = "AUTOEXEC.$$$";
+         d.failAfterBytes = 4;
+       },
+       false},
+      {"reading fails",
+       [](testing::FakeDos& d) {
+         d.failReadsOf = true;
+         d.failReadName = "AUTOEXEC.BAT";
+       },
+       false},
+      {"a read-only copy of the user's",
+       [](testing::FakeDos& d) { d.files["AUTOEXEC.$$$"] = testing::FakeFile{"mine", true}; }, true},
+  };
+  for (const Case& c : cases) {
+    FakePc pc;
+    DosCalls dos{pc.machine, kTestPrefix};
+    FileIO files{dos};
+    pc.dos.files["AUTOEXEC.BAT"] = testing::FakeFile{original, false};
+    c.arrange(pc.dos);
+    EXPECT_EQ(removeDriverLines(files), RemovalResult::OriginalKept) << c.what;
+    EXPECT_EQ(pc.dos.files.at("AUTOEXEC.BAT").bytes, original) << c.what;
+    EXPECT_EQ(pc.dos.files.count("AUTOEXEC.$$$"), c.copyStays ? 1u : 0u) << c.what;
+    EXPECT_EQ(pc.dos.openHandles(), 0) << c.what;
+  }
+}
+
+// The original is deleted before the rename; when the rename then fails,
+// the result says where the new content really is, as the drive shows it.
+TEST(RemovalFailure, AFailedRenameIsReportedAsTheDriveStands) {
+  struct Case {
+    const char* what;
+    void (*meanwhile)(testing::FakeDos&);
+    RemovalResult result;
+    bool autoexecThere;
+  };
+  const std::vector<Case> cases = {
+      {"the rename is refused", [](testing::FakeDos& d) { d.failRename = true; }, RemovalResult::NotReplaced,
+       false},
+      {"another writer renamed the copy",
+       [](testing::FakeDos& d) {
+         d.files["AUTOEXEC.BAT"] = d.files.at("AUTOEXEC.$$$");
+         d.files.erase("AUTOEXEC.$$$");
+       },
+       RemovalResult::ReplacedMeanwhile, true},
+      {"another writer deleted the copy", [](testing::FakeDos& d) { d.files.erase("AUTOEXEC.$$$"); },
+       RemovalResult::CopyLost, false},
+  };
+  for (const Case& c : cases) {
+    FakePc pc;
+    DosCalls dos{pc.machine, kTestPrefix};
+    FileIO files{dos};
+    pc.dos.files["AUTOEXEC.BAT"] = testing::FakeFile{"A\r\nDumpo\r\n", false};
+    testing::FakeDos& fake = pc.dos;
+    pc.dos.duringRename = [&fake, &c] { c.meanwhile(fake); };
+    EXPECT_EQ(removeDriverLines(files), c.result) << c.what;
+    EXPECT_EQ(pc.dos.files.count("AUTOEXEC.BAT"), c.autoexecThere ? 1u : 0u) << c.what;
+    EXPECT_EQ(pc.dos.openHandles(), 0) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace setup

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -204,6 +205,7 @@ class FakeDos {
   std::string failWritesTo;               // writes to this file fail after failAfterBytes
   std::size_t failAfterBytes = 0;
   bool failRename = false;
+  std::function<void()> duringRename;     // another writer on the drive, just before 56h acts
   bool failReadsOf = false;               // every read of failReadName fails
   std::string failReadName;
   std::function<void()> duringExec;       // what the started program does
@@ -363,6 +365,7 @@ class FakeDos {
       case 0x56: {
         std::string from = resolve(nameAt(r.ds, r.dx));
         std::string to = resolve(nameAt(r.es, r.di));
+        if (duringRename) duringRename();
         if (failRename) return fail(r, 5);
         if (!files.count(from)) return fail(r, 2);
         if (files.count(to)) return fail(r, 5);

@@ -156,6 +156,16 @@ TEST_F(FlowTest, TheRemovalFromAutoexecTellsWhatBecameOfTheFile) {
        },
        kAutoexecKept},
       {"not replaced", [](testing::FakeDos& d) { d.failRename = true; }, kAutoexecNotReplaced},
+      {"the copy taken by another writer",
+       [](testing::FakeDos& d) {
+         d.duringRename = [&d] {
+           d.files["AUTOEXEC.BAT"] = d.files.at("AUTOEXEC.$$$");
+           d.files.erase("AUTOEXEC.$$$");
+         };
+       },
+       kAutoexecReplacedMeanwhile},
+      {"the copy deleted by another writer",
+       [](testing::FakeDos& d) { d.duringRename = [&d] { d.files.erase("AUTOEXEC.$$$"); }; }, kAutoexecCopyLost},
   };
   for (const Case& c : cases) {
     FakePc pc;

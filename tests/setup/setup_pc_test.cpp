@@ -165,6 +165,55 @@ TEST_F(SetupOnPc, AReadOnlyAutoexecIsNotPresent) {
   EXPECT_FALSE(fs::exists(drive / "AUTOEXEC.$$$"));
 }
 
+// A full disk as DOS has it: function 40h writes fewer bytes than asked.
+// The copy of this AUTOEXEC.BAT takes 22 bytes with its 1Ah.
+TEST_F(SetupOnPc, ARemovalOnAFullDiskKeepsTheFileAndLeavesNoPartialCopy) {
+  const std::string original = "@ECHO OFF\r\nDumpo\r\nPATH C:\\\r\n";
+  struct Case {
+    uint64_t freeBytes;
+    bool removed;
+  };
+  for (const Case& c : {Case{0, false}, Case{5, false}, Case{21, false}, Case{22, true}}) {
+    givenFile("DUMINS.BAT", kDuminsHead);
+    givenFile("AUTOEXEC.BAT", original);
+    afterPowerOn = [&c](pc::Pc& machine) { machine.dos().limitFreeSpace(c.freeBytes); };
+    std::vector<std::string> screen = run({"DUMINS"}, keysFor({{"down", 6}, {"enter", 1}, {"down", 1}, {"enter", 1}}));
+    if (c.removed) {
+      EXPECT_TRUE(shows(screen, "Print Screen aus der AUTOEXEC.BAT Datei gelöscht!")) << c.freeBytes;
+      EXPECT_EQ(fileOf("AUTOEXEC.BAT"), "@ECHO OFF\r\nPATH C:\\\r\n\x1A") << c.freeBytes;
+    } else {
+      EXPECT_TRUE(shows(screen, "Fehler beim Lesen oder Schreiben, AUTOEXEC.BAT wurde nicht verändert!"))
+          << c.freeBytes;
+      EXPECT_EQ(fileOf("AUTOEXEC.BAT"), original) << c.freeBytes;
+    }
+    EXPECT_FALSE(fs::exists(drive / "AUTOEXEC.$$$")) << c.freeBytes;
+  }
+}
+
+// The appended line is whole or not there: a piece of it would run as a
+// command of its own at the next start.
+TEST_F(SetupOnPc, AnInstallationOnAFullDiskLeavesNoPieceOfTheLine) {
+  struct Case {
+    const char* what;
+    std::string before;
+    uint64_t freeBytes;
+    std::string after;
+  };
+  const std::vector<Case> cases = {
+      {"no room at all", "PATH C:\\\r\n", 0, "PATH C:\\\r\n"},
+      {"room for a piece of the line", "PATH C:\\\r\n", 3, "PATH C:\\\r\n\x1A"},
+      {"room for half the line end of the last line", "PATH C:\\", 1, "PATH C:\\"},
+  };
+  for (const Case& c : cases) {
+    givenFile("DUMINS.BAT", kDuminsHead);
+    givenFile("AUTOEXEC.BAT", c.before);
+    afterPowerOn = [&c](pc::Pc& machine) { machine.dos().limitFreeSpace(c.freeBytes); };
+    std::vector<std::string> screen = run({"DUMINS"}, keysFor({{"down", 5}, {"enter", 1}, {"down", 1}, {"enter", 1}}));
+    EXPECT_TRUE(shows(screen, "Fehler beim Schreiben der Datei AUTOEXEC.BAT!")) << c.what;
+    EXPECT_EQ(fileOf("AUTOEXEC.BAT"), c.after) << c.what;
+  }
+}
+
 TEST_F(SetupOnPc, AReadOnlyDumpoBatIsReportedNotSuccess) {
   givenFile("DUMINS.BAT", kDuminsHead);
   givenFile("AUTOEXEC.BAT", "PATH C:\\\r\n");
