@@ -19,6 +19,15 @@ std::optional<std::string> readHostFile(const std::filesystem::path& file) {
   return bytes;
 }
 
+bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ec;
+  if (std::filesystem::equivalent(a, b, ec)) return true;
+  auto ca = std::filesystem::weakly_canonical(a, ec);
+  if (ec) return false;
+  auto cb = std::filesystem::weakly_canonical(b, ec);
+  return !ec && ca == cb;
+}
+
 namespace {
 
 // Closes the descriptor on every way out.
@@ -29,7 +38,24 @@ struct Descriptor {
   }
 };
 
-FileRefusal systemReason() { return FileRefusal{std::strerror(errno)}; }
+FileRefusal refusal() { return FileRefusal{std::strerror(errno)}; }
+
+std::variant<std::string, FileRefusal> readToEnd(int fd, size_t maxBytes) {
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return refusal();
+    }
+    if (got == 0) return bytes;
+    if (bytes.size() + size_t(got) > maxBytes) {
+      return FileRefusal{"larger than " + std::to_string(maxBytes) + " bytes"};
+    }
+    bytes.append(buffer, size_t(got));
+  }
+}
 
 }  // namespace
 
@@ -37,24 +63,15 @@ std::variant<std::string, FileRefusal> readRegularFile(const std::filesystem::pa
   // O_NONBLOCK: opening a FIFO must not wait for a writer; fstat then
   // refuses it like any other file that is not a regular one.
   Descriptor in{::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-  if (in.fd < 0) return systemReason();
+  if (in.fd < 0) return refusal();
   struct stat info {};
-  if (::fstat(in.fd, &info) != 0) return systemReason();
-  if (!S_ISREG(info.st_mode)) return FileRefusal{"is not a regular file"};
-  std::string bytes;
-  char buffer[65536];
-  for (;;) {
-    ssize_t got = ::read(in.fd, buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return systemReason();
-    }
-    if (got == 0) return bytes;
-    if (bytes.size() + size_t(got) > maxBytes) {
-      return FileRefusal{"is larger than " + std::to_string(maxBytes) + " bytes"};
-    }
-    bytes.append(buffer, size_t(got));
-  }
+  if (::fstat(in.fd, &info) != 0) return refusal();
+  if (!S_ISREG(info.st_mode)) return FileRefusal{"not a regular file"};
+  return readToEnd(in.fd, maxBytes);
 }
+
+std::variant<std::string, FileRefusal> readStandardInput(size_t maxBytes) { return readToEnd(STDIN_FILENO, maxBytes); }
+
+std::string systemReason() { return errno ? std::strerror(errno) : "the operating system gave no reason"; }
 
 }  // namespace host

@@ -1,3 +1,7 @@
+#include <iostream>
+
 #include "host/cli.h"
 
-int main(int argc, char** argv) { return host::runCli(argc, argv); }
+int main(int argc, char** argv) {
+  return host::runGuarded([&] { return host::runCli(argc, argv); }, std::cerr);
+}

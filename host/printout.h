@@ -8,11 +8,13 @@
 namespace host {
 
 struct PrintoutOptions {
-  int pins = 24;  // 24 or 9: the printer's head, which sets its feed units and dot rows
+  int pins = 24;      // 24 or 9: the printer's head, which sets its feed units and dot rows
+  int maxPages = 20;  // a picture of about 12 MB a page: a runaway stream stops here
 };
 
 // Renders an ESC/P byte stream as the printer would put it on paper and
-// writes it as a PNG. Throws std::runtime_error (clear message) on failure.
+// writes it as a PNG. Throws std::runtime_error (clear message) on failure;
+// then no picture is left at `png`, not even one of an earlier run.
 void renderPrintout(std::string_view bytes, const PrintoutOptions& options,
                     const std::filesystem::path& png);
 

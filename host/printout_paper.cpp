@@ -19,16 +19,33 @@ uint32_t filtered(uint32_t rgb, Ink ink) {
 
 }  // namespace
 
+PageLimitReached::PageLimitReached(int limit)
+    : std::runtime_error(message(limit, "--max-pages N")), limit_(limit) {}
+
+std::string PageLimitReached::message(int limit, const std::string& how) {
+  return "the printout runs past " + std::to_string(limit) + (limit == 1 ? " page" : " pages") +
+         ", the limit (raise it with " + how + ")";
+}
+
 void Paper::addPagesUpTo(int64_t page) {
-  if (page >= maxPages_) {
-    throw std::runtime_error("the printout is longer than " + std::to_string(maxPages_) +
-                             " pages");
-  }
+  // The limit guards the memory of the picture; it can be raised where
+  // the printout is asked for.
+  if (page >= maxPages_) throw PageLimitReached(maxPages_);
   while (pages_ <= page) {
-    if (pages_ > 0) pixels_.insert(pixels_.end(), size_t(kPageGap) * kWidth, kGapColor);
-    pixels_.insert(pixels_.end(), size_t(kPageHeight) * kWidth, kPaperColor);
+    if (pages_ > 0) appendRows(kPageGap, kGapColor);
+    appendRows(kPageHeight, kPaperColor);
     ++pages_;
   }
+}
+
+// Row by row as copies of one: a block copy per row, where filling pixel
+// by pixel costs a compare each in the coverage-instrumented fuzzing build
+// and made a blank page cost it ten milliseconds.
+void Paper::appendRows(int rows, uint32_t color) {
+  const std::vector<uint32_t> line(size_t(kWidth), color);
+  const size_t needed = pixels_.size() + size_t(rows) * kWidth;
+  if (needed > pixels_.capacity()) pixels_.reserve(std::max(needed, 2 * pixels_.capacity()));
+  for (int r = 0; r < rows; ++r) pixels_.insert(pixels_.end(), line.begin(), line.end());
 }
 
 uint32_t* Paper::row(int64_t y) {

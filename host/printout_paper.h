@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/video/display_image.h"
@@ -15,6 +17,19 @@ struct Ink {
   uint16_t red = 256;
   uint16_t green = 256;
   uint16_t blue = 256;
+};
+
+// A stream that runs past the pages asked for. what() names the limit and
+// dumpo-pc's option that raises it; a session command says its own word.
+class PageLimitReached : public std::runtime_error {
+ public:
+  explicit PageLimitReached(int limit);
+  int limit() const { return limit_; }
+  // "the printout runs past N pages, the limit (raise it with HOW)"
+  static std::string message(int limit, const std::string& how);
+
+ private:
+  int limit_;
 };
 
 class Paper {
@@ -32,7 +47,7 @@ class Paper {
   // One layer of ink over the rectangle of w x h paper dots whose top left
   // is x (from the left margin) and y (from the top of the first page).
   // Dots beside the paper are lost; a page is added when ink reaches it.
-  // Throws std::runtime_error when the ink would land beyond the last page.
+  // Throws PageLimitReached when the ink would land beyond the last page.
   void ink(int64_t x, int64_t y, int w, int h, Ink ink);
 
   int pages() const { return pages_; }
@@ -42,6 +57,7 @@ class Paper {
 
  private:
   void addPagesUpTo(int64_t page);
+  void appendRows(int rows, uint32_t color);
   uint32_t* row(int64_t y);
 
   int maxPages_;

@@ -18,20 +18,30 @@ int hexValue(char c) {
   return -1;
 }
 
-// Decodes one UTF-8 character at text[i]; advances i.
+// Decodes one UTF-8 character at text[i]; advances i. Only the shortest
+// form of a character is UTF-8: C0 80 is not a way to write NUL.
 int32_t decodeUtf8(std::string_view text, size_t& i) {
   auto byte = [&](size_t k) { return uint8_t(text[k]); };
   uint8_t b0 = byte(i);
   int length = b0 < 0x80 ? 1 : (b0 >> 5) == 6 ? 2 : (b0 >> 4) == 14 ? 3 : (b0 >> 3) == 30 ? 4 : 0;
-  if (length == 0 || i + length > text.size()) throw ScriptError("the text is not valid UTF-8");
+  if (length == 0 || i + size_t(length) > text.size()) throw ScriptError("the text is not valid UTF-8");
   int32_t cp = length == 1 ? b0 : b0 & (0x7F >> length);
   for (int k = 1; k < length; ++k) {
-    uint8_t b = byte(i + k);
+    uint8_t b = byte(i + size_t(k));
     if ((b >> 6) != 2) throw ScriptError("the text is not valid UTF-8");
     cp = (cp << 6) | (b & 0x3F);
   }
-  i += length;
+  static constexpr int32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kShortest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    throw ScriptError("the text is not valid UTF-8");
+  }
+  i += size_t(length);
   return cp;
+}
+
+// The whole line must be UTF-8, whatever command it holds.
+void checkUtf8(std::string_view line) {
+  for (size_t i = 0; i < line.size();) decodeUtf8(line, i);
 }
 
 // Reads a quoted word starting at the opening quote text[i].
@@ -137,9 +147,10 @@ ParseResult parseScriptChecked(std::string_view text) {
       continue;
     }
     try {
+      checkUtf8(line);
       result.commands.push_back(parseLine(line, number));
     } catch (const ScriptError& e) {
-      result.error = LineError{number, e.what()};
+      result.error = LineError{number, e.reason()};
       return result;
     }
     if (end == text.size()) break;

@@ -12,9 +12,15 @@
 namespace host {
 
 // A fault of one script line; the runner reports it as "line N: reason".
+// The reason may quote what the script holds, NUL bytes too, so it is
+// kept whole beside what().
 class ScriptError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit ScriptError(const std::string& reason) : std::runtime_error(reason), reason_(reason) {}
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::string reason_;
 };
 
 struct Word {

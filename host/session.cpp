@@ -1,53 +1,124 @@
 #include "host/session.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "driver/builds/driver_builds.h"
 #include "host/default_drive.h"
+#include "host/host_files.h"
 #include "host/key_commands.h"
+#include "host/message_text.h"
 #include "host/pc_runner.h"
+#include "host/session_args.h"
 #include "setup/program.h"
 
 namespace host {
 
 Session::Session(SessionOptions options, std::ostream& transcript)
-    : options_(std::move(options)), transcript_(transcript) {}
+    : options_(std::move(options)), transcript_(transcript), watch_(options_.limits) {
+  if (options_.scriptFile) inputs_.push_back(*options_.scriptFile);
+}
 
 Session::~Session() {
   runner_.reset();  // ends the PC thread before the PC goes away
 }
 
-void Session::emit(const std::string& line) { transcript_ << line << '\n'; }
+// Each line goes out at once, so a session watched through a pipe, or
+// one that is stopped, shows everything up to that point.
+void Session::emit(const std::string& line) {
+  errno = 0;
+  transcript_ << line << '\n';
+  transcript_.flush();
+  if (!transcript_) {
+    int error = errno;
+    throw std::runtime_error("cannot write " + options_.transcriptName + ": " +
+                             (error ? std::strerror(error) : "the write failed"));
+  }
+}
 
 void Session::flushPending() {
-  for (const auto& line : pending_) emit(line);
+  std::vector<std::string> lines = std::move(pending_);
   pending_.clear();
+  for (const auto& line : lines) emit(line);
+}
+
+namespace {
+
+std::string failureOf(const std::exception& e) {
+  if (auto* scriptError = dynamic_cast<const ScriptError*>(&e)) return scriptError->reason();
+  if (dynamic_cast<const pc::PcFatal*>(&e)) return std::string("the simulated PC stopped: ") + e.what();
+  return e.what();
+}
+
+}  // namespace
+
+std::optional<std::string> Session::attempt(const Command& c) {
+  std::optional<std::string> failure;
+  try {
+    watch_.checkSignals();
+    if (pc_) watch_.arm(pc_->machine().now());
+    execute(c);
+  } catch (const std::exception& e) {
+    failure = failureOf(e);
+  }
+  // What the PC reported before a failure still belongs in the transcript.
+  try {
+    flushPending();
+  } catch (const std::exception& e) {
+    failure = failure ? *failure + "; " + e.what() : e.what();
+  }
+  return failure;
+}
+
+// After the last command: what still waits, and every output written out.
+std::optional<std::string> Session::finish() {
+  try {
+    if (runner_ && runner_->state() == PcRunner::State::Waiting) {
+      emit("still waiting: " + runner_->waitingActivity());
+    }
+    if (pc_) pc_->printers().flush();
+  } catch (const std::exception& e) {
+    return std::string(e.what());
+  }
+  return std::nullopt;
 }
 
 int Session::run(const std::vector<Command>& commands, std::ostream& errors) {
   for (const auto& c : commands) {
-    try {
-      execute(c);
-      flushPending();
-    } catch (const ScriptError& e) {
-      flushPending();
-      errors << "line " << c.line << ": " << e.what() << '\n';
-      return 1;
-    } catch (const pc::PcFatal& e) {
-      flushPending();
-      errors << "line " << c.line << ": the simulated PC stopped: " << e.what() << '\n';
-      return 1;
-    } catch (const std::exception& e) {
-      flushPending();
-      errors << "line " << c.line << ": " << e.what() << '\n';
+    if (auto failure = attempt(c)) {
+      errors << "line " << c.line << ": " << printableMessage(*failure) << '\n';
       return 1;
     }
   }
-  if (runner_ && runner_->state() == PcRunner::State::Waiting) {
-    emit("still waiting: " + runner_->waitingActivity());
+  if (auto failure = finish()) {
+    errors << "at the end of the session: " << printableMessage(*failure) << '\n';
+    return 1;
   }
-  transcript_.flush();
   return 0;
+}
+
+std::filesystem::path Session::outputFile(const std::string& name, bool isCaptureFile) {
+  std::filesystem::path file = fileIn(options_.outDir, name);
+  auto clash = [&](const std::filesystem::path& other) { return isSameFile(file, other); };
+  if (options_.transcriptFile && clash(*options_.transcriptFile)) {
+    throw ScriptError("\"" + name + "\" is the session's transcript: it would be overwritten");
+  }
+  if (std::any_of(inputs_.begin(), inputs_.end(), clash)) {
+    throw ScriptError("\"" + name + "\" is an input of the session: it would be overwritten");
+  }
+  // Two printers may share one file; a picture may not replace it.
+  if (!isCaptureFile && std::any_of(captureFiles_.begin(), captureFiles_.end(), clash)) {
+    throw ScriptError("\"" + name + "\" is a printer's file: it would be overwritten");
+  }
+  if (isCaptureFile) captureFiles_.push_back(file);
+  return file;
+}
+
+std::string Session::readInput(const std::string& name, size_t maxBytes) {
+  std::string bytes = readScriptInput(options_.scriptDir, name, maxBytes);
+  inputs_.push_back(fileIn(options_.scriptDir, name));
+  return bytes;
 }
 
 void Session::powerOn() {
@@ -81,6 +152,8 @@ void Session::powerOn() {
     return std::any_of(scheduled_.begin(), scheduled_.end(), [](const Scheduled& s) { return s.byTick && !s.done; });
   };
   pc_->machine().setHostHooks(hooks);
+  watch_.arm(pc_->machine().now());
+  pc_->machine().setWatchdog([this](pc::VirtualTime now) { return watch_.check(now); }, 0);
   pc_->printers().setByteHook([this](uint64_t total) {
     for (auto& s : scheduled_) {
       if (!s.byTick && !s.done && total >= s.threshold) {

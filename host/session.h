@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/script.h"
+#include "host/session_limits.h"
 #include "platform/pc.h"
 
 namespace host {
@@ -20,6 +21,12 @@ struct SessionOptions {
   std::filesystem::path scriptDir;                // files a script reads are relative to it
   std::filesystem::path outDir;                   // files a session writes
   std::optional<std::filesystem::path> driveDir;  // none: a fresh default drive in outDir
+  TimeLimits limits;                              // how long one command may keep the PC
+  // The script and the transcript as host files, where they are files: no
+  // output of the session may overwrite them.
+  std::optional<std::filesystem::path> scriptFile;
+  std::optional<std::filesystem::path> transcriptFile;
+  std::string transcriptName = "the transcript";  // for a failed write
 };
 
 class Session {
@@ -27,8 +34,9 @@ class Session {
   Session(SessionOptions options, std::ostream& transcript);
   ~Session();
 
-  // Runs the commands in order. Returns 0 when all ran, 1 after the first
-  // failing command (its line and reason written to `errors`).
+  // Runs the commands in order. Returns 0 when all ran and every output
+  // was written, 1 after the first failing command (its line and reason
+  // written to `errors`) or a failed write at the end.
   int run(const std::vector<Command>& commands, std::ostream& errors);
 
  private:
@@ -39,6 +47,9 @@ class Session {
     Command keyCommand;
     bool done = false;
   };
+  // Runs one command; its failure as the reason, else nothing.
+  std::optional<std::string> attempt(const Command& c);
+  std::optional<std::string> finish();
   void execute(const Command& c);
   bool setupCommand(const Command& c);
   void powerOn();
@@ -53,6 +64,11 @@ class Session {
   void videoBios(const Command& c, pc::Regs regs, bool onActivePage);
   void flushPending();
   void emit(const std::string& line);
+  // An output file the session is to write: refused when it is the script,
+  // the transcript, a printer's file or a file the session read.
+  std::filesystem::path outputFile(const std::string& name, bool isCaptureFile = false);
+  // A file the script reads (see readScriptInput), noted as an input.
+  std::string readInput(const std::string& name, size_t maxBytes);
 
   SessionOptions options_;
   std::ostream& transcript_;
@@ -62,6 +78,9 @@ class Session {
   std::unique_ptr<PcRunner> runner_;
   std::vector<std::string> pending_;  // lines the PC thread produced
   std::vector<Scheduled> scheduled_;
+  CommandWatch watch_;
+  std::vector<std::filesystem::path> inputs_;        // the script and what it read
+  std::vector<std::filesystem::path> captureFiles_;  // and the transcript
 };
 
 }  // namespace host

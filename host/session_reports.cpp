@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "host/printout.h"
+#include "host/printout_paper.h"
 #include "host/session.h"
 #include "host/session_args.h"
 #include "platform/bios/bios_data_area.h"
@@ -29,13 +30,19 @@ void Session::reportCommand(const Command& c) {
     for (const auto& line : pc_->video().screenLines()) emit(line.empty() ? "screen:" : "screen: " + line);
   } else if (n == "save-screen") {
     requireArgs(c, 1, 1, "save-screen FILE");
-    pc_->video().savePng(fileIn(options_.outDir, c.args[0].text));
+    pc_->video().savePng(outputFile(c.args[0].text));
   } else if (n == "save-printout") {
-    requireArgs(c, 2, 3, "save-printout PORT FILE [24|9]");
+    const char* usage = "save-printout PORT FILE [24|9] [max-pages N]";
+    requireArgs(c, 2, 5, usage);
     pc::PortName port = portArg(c, 0);
     PrintoutOptions options;
-    if (c.args.size() == 3) {
-      uint64_t pins = numberArg(c, 2, 24);
+    for (size_t i = 2; i < c.args.size(); ++i) {
+      if (c.args[i].text == "max-pages") {
+        options.maxPages = int(numberArg(c, ++i, 100000));
+        if (options.maxPages == 0) throw ScriptError("save-printout: max-pages is at least 1");
+        continue;
+      }
+      uint64_t pins = numberArg(c, i, 24);
       if (pins != 9 && pins != 24) throw ScriptError("save-printout: the printer has 24 or 9 pins");
       options.pins = int(pins);
     }
@@ -44,7 +51,11 @@ void Session::reportCommand(const Command& c) {
     if (device == config_.printers.end()) throw ScriptError("no printer is attached to " + c.args[0].text);
     pc_->printers().bytesAccepted(port);  // writes out what the device still holds
     std::string bytes = std::filesystem::exists(device->file) ? readWholeFile(device->file) : std::string();
-    renderPrintout(bytes, options, fileIn(options_.outDir, c.args[1].text));
+    try {
+      renderPrintout(bytes, options, outputFile(c.args[1].text));
+    } catch (const PageLimitReached& e) {
+      throw ScriptError(PageLimitReached::message(e.limit(), "max-pages N after the file name"));
+    }
   } else if (n == "status") {
     requireArgs(c, 0, 0, "status");
     emit("print-screen status: " + hex2(m.read8(pc::bda::kSegment, pc::bda::kPrintScreenStatus)));

@@ -1,7 +1,9 @@
 // Screen commands: video modes, text, pixels, pictures, ports and memory,
 // written as a program on the PC would write them.
 #include <algorithm>
+#include <optional>
 
+#include "host/png_reader.h"
 #include "host/session.h"
 #include "host/session_args.h"
 #include "platform/bios/bios_data_area.h"
@@ -51,9 +53,13 @@ void Session::screenCommand(const Command& c) {
     videoBios(c, r, true);
   } else if (n == "load-image") {
     requireArgs(c, 1, 1, "load-image FILE");
-    auto file = fileIn(options_.scriptDir, c.args[0].text);
-    if (!std::filesystem::exists(file)) throw ScriptError("file not found: " + file.string());
-    onPc(c, [this, file] { pc_->video().loadImage(file); });
+    const std::string& name = c.args[0].text;
+    std::string bytes = readInput(name, kMaxPictureFileBytes);
+    std::optional<pc::ImageFormat> format;
+    onPc(c, [this, &format] { format = pc_->video().imageFormat(); });
+    if (!format) throw ScriptError("load-image needs a graphics mode");
+    pc::DisplayImage image = decodePng(bytes, fileIn(options_.scriptDir, name).string(), *format);
+    onPc(c, [this, &image] { pc_->video().loadImage(image); });
   } else if (n == "hercules") {
     if (c.args.empty() || (c.args[0].text != "graphics" && c.args[0].text != "text") ||
         (c.args.size() != 1 && c.args.size() != 3) || (c.args.size() == 3 && c.args[1].text != "page")) {
@@ -130,7 +136,7 @@ void Session::writeCells(const Command& c) {
   } else {
     requireArgs(c, 1, 1, "load-cells FILE");
     // No text screen holds more than 80 x 43 cells of two bytes.
-    cells = readScriptInput(options_.scriptDir, c.args[0].text, 80 * 43 * 2);
+    cells = readInput(c.args[0].text, 80 * 43 * 2);
     if (cells.size() % 2) throw ScriptError("load-cells: the file holds an odd number of bytes");
   }
   onPc(c, [&m, cells, startCell, fill] {

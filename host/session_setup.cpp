@@ -55,16 +55,18 @@ bool Session::setupCommand(const Command& c) {
     if (c.args[0].text != "none" && c.args[0].text != "bios") throw ScriptError("usage: ega-save-area none|bios");
     config_.video.egaBiosSaveArea = c.args[0].text == "bios";
   } else if (n == "printer") {
-    if (c.args.size() < 2) throw ScriptError("usage: printer PORT FILE [timeout-after N] [offline]");
+    if (c.args.size() < 2) throw ScriptError("usage: printer PORT FILE [append] [timeout-after N] [offline]");
     pc::PrinterAttachment a;
     a.port = portArg(c, 0);
     for (const auto& p : config_.printers) {
       if (p.port == a.port) throw ScriptError("port " + c.args[0].text + " has a device already");
     }
-    a.file = fileIn(options_.outDir, c.args[1].text);
+    a.file = outputFile(c.args[1].text, true);
     for (size_t i = 2; i < c.args.size(); ++i) {
       if (c.args[i].text == "offline") {
         a.offline = true;
+      } else if (c.args[i].text == "append") {
+        a.append = true;
       } else if (c.args[i].text == "timeout-after") {
         a.timeoutAfter = numberArg(c, ++i, UINT32_MAX);
       } else {

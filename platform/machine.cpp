@@ -63,14 +63,14 @@ void Machine::mapPorts(uint16_t first, uint16_t last, PortDevice* device) {
 }
 
 uint8_t Machine::in(uint16_t port) {
-  now_ += kPortAccessCost;
+  advance(kPortAccessCost);
   interruptWindow();
   PortDevice* device = portMap_[port];
   return device ? device->in(port) : 0xFF;
 }
 
 void Machine::out(uint16_t port, uint8_t value) {
-  now_ += kPortAccessCost;
+  advance(kPortAccessCost);
   interruptWindow();
   if (PortDevice* device = portMap_[port]) device->out(port, value);
 }
@@ -147,7 +147,7 @@ void Machine::dispatch(FarPtr target, Regs& regs, const char* what, int number) 
 }
 
 void Machine::callInterruptRoutine(FarPtr target, Regs& regs) {
-  now_ += kInterruptCallCost;
+  advance(kInterruptCallCost);
   dispatch(target, regs, "a call", -1);
 }
 
@@ -183,9 +183,18 @@ void Machine::burn(VirtualTime units) {
   VirtualTime target = now_ + units;
   while (interruptsEnabled_ && nextTimerTick_ <= target) {
     now_ = std::max(now_, nextTimerTick_);
+    if (now_ >= checkpoint_) passCheckpoint();
     serviceInterrupts();
   }
   now_ = std::max(now_, target);
+  if (now_ >= checkpoint_) passCheckpoint();
+}
+
+void Machine::passCheckpoint() {
+  // Off while the watchdog runs: it may look at the PC.
+  checkpoint_ = kNever;
+  VirtualTime next = watchdog_ ? watchdog_(now_) : kNever;
+  checkpoint_ = std::max(next, now_ + 1);
 }
 
 bool Machine::letPendingInputArrive() {

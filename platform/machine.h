@@ -36,6 +36,14 @@ class PcFatal : public std::runtime_error {
 // Thrown out of a wait for input when the session has no more commands.
 struct SessionEnded {};
 
+// Thrown by the host's watchdog when the PC has run past the bound the
+// host sets (it would never come back, as a real PC can hang). It ends
+// the session; the PC is not used again.
+class PcTimeLimit : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // Virtual time. One unit is 1/1000 of a cycle of the 1.193182 MHz timer
 // input clock, so the timer interrupt period is exactly 65536000 units.
 using VirtualTime = uint64_t;
@@ -159,7 +167,7 @@ class Machine {
   // vector runs with interrupts disabled; the interrupt flag is restored
   // on return, as IRET restores the pushed flags.
   void intr(uint8_t n, Regs& regs) {
-    now_ += kInterruptCallCost;
+    advance(kInterruptCallCost);
     interruptWindow();
     dispatch(vector(n), regs, "interrupt", n);
   }
@@ -199,6 +207,15 @@ class Machine {
   void burn(VirtualTime units);
   void burnIterations(uint64_t iterations) { burn(iterations * kBusyLoopIterationCost); }
   VirtualTime nextTimerTick() const { return nextTimerTick_; }
+  // The host's watchdog: called once virtual time reaches the checkpoint
+  // it returned last (the first at `first`); it may throw PcTimeLimit to
+  // stop a PC that does not come back. Time is checked wherever it passes,
+  // so a program looping with interrupts off is stopped too.
+  using Watchdog = std::function<VirtualTime(VirtualTime now)>;
+  void setWatchdog(Watchdog watchdog, VirtualTime first) {
+    watchdog_ = std::move(watchdog);
+    checkpoint_ = watchdog_ ? first : kNever;
+  }
 
   // ---- waiting ----------------------------------------------------------
   void setHostHooks(HostHooks hooks) { hooks_ = std::move(hooks); }
@@ -220,6 +237,13 @@ class Machine {
 
  private:
   static constexpr int kPageShift = 12;
+  static constexpr VirtualTime kNever = ~VirtualTime(0);
+
+  void advance(VirtualTime units) {
+    now_ += units;
+    if (now_ >= checkpoint_) passCheckpoint();
+  }
+  void passCheckpoint();
 
   class Pic;
   void serviceInterrupts();
@@ -268,6 +292,8 @@ class Machine {
   VirtualTime now_ = 0;
   VirtualTime nextTimerTick_ = kTimerPeriod;
   int depth_ = 0;
+  VirtualTime checkpoint_ = kNever;
+  Watchdog watchdog_;
   HostHooks hooks_;
   std::function<std::optional<PendingInput>()> inputDue_;
 };

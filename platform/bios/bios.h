@@ -88,6 +88,7 @@ struct PrinterAttachment {
   std::filesystem::path file;             // every accepted byte is appended
   std::optional<uint64_t> timeoutAfter;   // the N+1st byte and later time out
   bool offline = false;                   // every byte times out
+  bool append = false;                    // keep what FILE held before the session
 };
 
 class PrinterPorts {
@@ -98,6 +99,9 @@ class PrinterPorts {
   void powerOn();  // interrupt 17h and 14h, port addresses in the BIOS data area
   uint64_t bytesAccepted(PortName port) const;
   uint64_t totalBytesAccepted() const;
+  // Writes out what the devices still hold; throws std::runtime_error
+  // naming the file when the host cannot take it.
+  void flush();
   // Called after every accepted byte with the total over all ports.
   void setByteHook(std::function<void(uint64_t total)> hook);
 

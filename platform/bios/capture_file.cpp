@@ -7,27 +7,29 @@
 
 namespace pc {
 
-CaptureFile::CaptureFile(std::filesystem::path path) : path_(std::move(path)) {}
+CaptureFile::CaptureFile(std::filesystem::path path, bool append) : path_(std::move(path)), append_(append) {}
 
 CaptureFile::~CaptureFile() {
+  bool failedBefore = failed_;
   try {
     flush();
   } catch (const std::exception& e) {
-    std::cerr << e.what() << '\n';
+    if (!failedBefore) std::cerr << e.what() << '\n';
   }
-  if (file_ && std::fclose(file_) != 0) {
+  if (file_ && std::fclose(file_) != 0 && !failed_) {
     std::cerr << "cannot write the printer file " << path_.string() << ": " << std::strerror(errno) << '\n';
   }
 }
 
 void CaptureFile::fail(const char* what, int error) {
+  failed_ = true;
   throw std::runtime_error(std::string("cannot ") + what + " the printer file " + path_.string() + ": " +
                            std::strerror(error));
 }
 
 void CaptureFile::open() {
   if (file_) return;
-  file_ = std::fopen(path_.string().c_str(), "ab");
+  file_ = std::fopen(path_.string().c_str(), append_ ? "ab" : "wb");
   if (!file_) fail("open", errno);
   // Our own block is the only buffer, so a failed write leaves exactly
   // the unwritten bytes pending.

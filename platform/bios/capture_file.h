@@ -1,6 +1,7 @@
-// The host file a printer's bytes go to: opened for appending, written in
-// blocks, and flushed before anyone looks at it. Write errors of the host
-// are thrown as std::runtime_error, never dropped.
+// The host file a printer's bytes go to: emptied when the session opens it
+// (or kept and appended to), written in blocks, and flushed before anyone
+// looks at it. Write errors of the host are thrown as std::runtime_error,
+// never dropped.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +13,8 @@ namespace pc {
 
 class CaptureFile {
  public:
-  explicit CaptureFile(std::filesystem::path path);
-  ~CaptureFile();  // flushes; an error then goes to standard error
+  CaptureFile(std::filesystem::path path, bool append);
+  ~CaptureFile();  // flushes; an error not reported before goes to standard error
   CaptureFile(const CaptureFile&) = delete;
   CaptureFile& operator=(const CaptureFile&) = delete;
 
@@ -27,6 +28,8 @@ class CaptureFile {
 
   static constexpr size_t kBlock = 4096;
   std::filesystem::path path_;
+  bool append_;
+  bool failed_ = false;  // an error was thrown already: say it only once
   std::FILE* file_ = nullptr;
   std::string pending_;
 };

@@ -175,7 +175,7 @@ void PrinterPorts::attach(const PrinterAttachment& attachment) {
   for (const auto& other : impl_->ports) {
     if (&other != &port && other.file && samePath(other.file->path(), attachment.file)) port.file = other.file;
   }
-  if (!port.file) port.file = std::make_shared<CaptureFile>(attachment.file);
+  if (!port.file) port.file = std::make_shared<CaptureFile>(attachment.file, attachment.append);
 }
 
 void PrinterPorts::powerOn() {
@@ -192,6 +192,8 @@ uint64_t PrinterPorts::bytesAccepted(PortName port) const {
   impl_->flushAll();
   return impl_->ports[Impl::indexOf(port)].accepted;
 }
+
+void PrinterPorts::flush() { impl_->flushAll(); }
 
 uint64_t PrinterPorts::totalBytesAccepted() const {
   impl_->flushAll();

@@ -30,37 +30,10 @@ void writePng(const std::filesystem::path& file, const DisplayImage& image) {
   }
 }
 
-DisplayImage readPng(const std::filesystem::path& file) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, file.string().c_str())) {
-    throw std::runtime_error("cannot read " + file.string() + ": " + png.message);
-  }
-  png.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(png));
-  if (!png_image_finish_read(&png, nullptr, bytes.data(), 0, nullptr)) {
-    std::string reason = png.message;
-    png_image_free(&png);
-    throw std::runtime_error("cannot read " + file.string() + ": " + reason);
-  }
-  DisplayImage image;
-  image.width = int(png.width);
-  image.height = int(png.height);
-  image.rgb.resize(size_t(image.width) * size_t(image.height));
-  for (size_t i = 0; i < image.rgb.size(); ++i) {
-    image.rgb[i] = uint32_t(bytes[3 * i] << 16 | bytes[3 * i + 1] << 8 | bytes[3 * i + 2]);
-  }
-  return image;
-}
-
 #else
 
 void writePng(const std::filesystem::path& file, const DisplayImage&) {
   throw std::runtime_error("cannot write " + file.string() + ": built without libpng");
-}
-
-DisplayImage readPng(const std::filesystem::path& file) {
-  throw std::runtime_error("cannot read " + file.string() + ": built without libpng");
 }
 
 #endif

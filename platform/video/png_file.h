@@ -1,4 +1,5 @@
-// Reading and writing RGB pictures as PNG files (libpng).
+// Writing RGB pictures as PNG files (libpng). The PC itself reads no
+// pictures: the host decodes them and hands over the pixels.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +10,5 @@ namespace pc {
 
 // Throw std::runtime_error with the file name and the reason.
 void writePng(const std::filesystem::path& file, const DisplayImage& image);
-DisplayImage readPng(const std::filesystem::path& file);
 
 }  // namespace pc

@@ -9,6 +9,7 @@
 #include "platform/video/png_file.h"
 #include "platform/video/video_bios.h"
 #include "platform/video/video_hardware.h"
+#include "platform/video/video_modes.h"
 
 namespace pc {
 
@@ -19,6 +20,11 @@ struct VideoSystem::Impl {
   VideoConfig config;
   VideoHardware hw;
   VideoBios bios;
+
+  bool herculesGraphicsShown();
+  void loadHerculesImage(const DisplayImage& image);
+  void loadBiosImage(const DisplayImage& image);
+  std::vector<uint32_t> modePalette(const ModeInfo& info);
 };
 
 VideoSystem::VideoSystem(Machine& machine, VideoConfig config)
@@ -134,51 +140,76 @@ uint8_t nearest(uint32_t rgb, const std::vector<uint32_t>& palette) {
 
 }  // namespace
 
-void VideoSystem::loadImage(const std::filesystem::path& file) {
-  VideoHardware& hw = impl_->hw;
-  VideoBios& bios = impl_->bios;
-  bool mono = bios.monoActive();
-  if (mono && hw.hercules() && (hw.herculesMode & 0x02)) {
-    DisplayImage image = readPng(file);
-    if (image.width != 720 || image.height != 348) {
-      throw std::runtime_error(file.string() + ": Hercules graphics needs a picture of 720 x 348, not " +
-                               std::to_string(image.width) + " x " + std::to_string(image.height));
-    }
-    std::vector<uint32_t> palette = {monoLevel(0), monoLevel(1)};
-    uint32_t page = (hw.herculesMode & 0x80) ? 0x8000 : 0;
-    for (int y = 0; y < 348; ++y) {
-      for (int x = 0; x < 720; ++x) {
-        uint8_t& byte = hw.monoRam[page + herculesRowOffset(uint32_t(y)) + uint32_t(x >> 3)];
-        uint8_t bit = uint8_t(0x80 >> (x & 7));
-        byte = nearest(image.rgb[size_t(y * 720 + x)], palette) ? uint8_t(byte | bit) : uint8_t(byte & ~bit);
-      }
-    }
-    return;
+// Hercules graphics is a state of the card, not a BIOS mode: the BIOS
+// still reports mode 7 while the card shows 720 x 348 dots.
+bool VideoSystem::Impl::herculesGraphicsShown() {
+  return bios.monoActive() && hw.hercules() && (hw.herculesMode & 0x02);
+}
+
+std::optional<ImageFormat> VideoSystem::imageFormat() {
+  if (impl_->herculesGraphicsShown()) return ImageFormat{"Hercules graphics", 720, 348};
+  const ModeInfo* info = findMode(impl_->bios.currentMode());
+  if (!info || !info->graphics()) return std::nullopt;
+  return ImageFormat{"mode " + std::to_string(info->mode), info->width, info->height};
+}
+
+void VideoSystem::loadImage(const DisplayImage& image) {
+  std::optional<ImageFormat> format = imageFormat();
+  if (!format) throw std::runtime_error("load-image needs a graphics mode");
+  if (image.width != format->width || image.height != format->height ||
+      image.rgb.size() != size_t(image.width) * size_t(image.height)) {
+    throw std::runtime_error(format->modeName + " needs a picture of " + std::to_string(format->width) + " x " +
+                             std::to_string(format->height) + ", not " + std::to_string(image.width) + " x " +
+                             std::to_string(image.height));
   }
-  const ModeInfo* info = findMode(bios.currentMode());
-  if (!info || !info->graphics()) throw std::runtime_error("load-image needs a graphics mode");
-  DisplayImage image = readPng(file);
-  if (image.width != info->width || image.height != info->height) {
-    throw std::runtime_error(file.string() + ": mode " + std::to_string(info->mode) + " needs a picture of " +
-                             std::to_string(info->width) + " x " + std::to_string(info->height) + ", not " +
-                             std::to_string(image.width) + " x " + std::to_string(image.height));
+  if (impl_->herculesGraphicsShown()) {
+    impl_->loadHerculesImage(image);
+  } else {
+    impl_->loadBiosImage(image);
   }
+}
+
+// Straight into the shown page's bits: the BIOS knows nothing of the
+// Hercules graphics it did not set.
+void VideoSystem::Impl::loadHerculesImage(const DisplayImage& image) {
+  std::vector<uint32_t> palette = {monoLevel(0), monoLevel(1)};
+  uint32_t page = (hw.herculesMode & 0x80) ? 0x8000 : 0;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      uint8_t& byte = hw.monoRam[page + herculesRowOffset(uint32_t(y)) + uint32_t(x >> 3)];
+      uint8_t bit = uint8_t(0x80 >> (x & 7));
+      bool on = nearest(image.rgb[size_t(y * image.width + x)], palette) != 0;
+      byte = on ? uint8_t(byte | bit) : uint8_t(byte & ~bit);
+    }
+  }
+}
+
+std::vector<uint32_t> VideoSystem::Impl::modePalette(const ModeInfo& info) {
   std::vector<uint32_t> palette;
-  if (info->layout == ModeLayout::Planar) {
-    if (info->mode == 0x0F) {
+  if (info.layout == ModeLayout::Planar) {
+    if (info.mode == 0x0F) {
       palette = {monoLevel(0), monoLevel(1), monoLevel(1), monoLevel(2)};
     } else {
       for (int v = 0; v < 16; ++v) palette.push_back(egaColor(hw, v));
     }
   } else {
     auto colors = cgaGraphicsColors(hw.cgaMode, hw.cgaColor);
-    size_t count = info->layout == ModeLayout::Cga1Bit ? 2 : 4;
+    size_t count = info.layout == ModeLayout::Cga1Bit ? 2 : 4;
     palette.assign(colors.begin(), colors.begin() + long(count));
   }
-  uint8_t page = impl_->machine.read8(0x0462);
-  for (int y = 0; y < info->height; ++y) {
-    for (int x = 0; x < info->width; ++x) {
-      bios.writePixel(page, uint16_t(x), uint16_t(y), nearest(image.rgb[size_t(y * info->width + x)], palette));
+  return palette;
+}
+
+// Through the BIOS write-pixel routine on the active page, as a program
+// would draw it.
+void VideoSystem::Impl::loadBiosImage(const DisplayImage& image) {
+  const ModeInfo& info = *findMode(bios.currentMode());
+  std::vector<uint32_t> palette = modePalette(info);
+  uint8_t page = machine.read8(0x0462);
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      uint8_t value = nearest(image.rgb[size_t(y * image.width + x)], palette);
+      bios.writePixel(page, uint16_t(x), uint16_t(y), value);
     }
   }
 }

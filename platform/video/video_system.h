@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,16 @@ struct VideoConfig {
   std::vector<AdapterKind> adapters;
   int egaMemoryKb = 256;         // 64, 128 or 256
   bool egaBiosSaveArea = false;  // the EGA BIOS's save table has a dynamic save area
+};
+
+struct DisplayImage;
+
+// The picture a graphics screen takes (load-image): its size in dots, and
+// how a message names what is shown ("mode 4", "Hercules graphics").
+struct ImageFormat {
+  std::string modeName;
+  int width = 0;
+  int height = 0;
 };
 
 class VideoSystem {
@@ -37,8 +48,12 @@ class VideoSystem {
   void setHercules(bool graphics, int page);          // hercules graphics|text [page]
   std::vector<std::string> screenLines();             // active text page, 25 lines, UTF-8
   void savePng(const std::filesystem::path& file);    // what the display shows
-  // Loads a PNG of exactly the mode's size; throws std::runtime_error.
-  void loadImage(const std::filesystem::path& file);
+  // The picture the active display's graphics take; nothing in a text mode.
+  std::optional<ImageFormat> imageFormat();
+  // A picture of exactly imageFormat()'s size: each pixel becomes the
+  // nearest colour of the mode's palette. Throws std::runtime_error in a
+  // text mode or for another size.
+  void loadImage(const DisplayImage& image);
 
   // Equipment-word bits 4-5 for the power-on display.
   uint16_t equipmentDisplayBits() const;

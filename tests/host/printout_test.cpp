@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -11,7 +13,7 @@
 
 #include <unistd.h>
 
-#include "platform/video/png_file.h"
+#include "tests/png_read_back.h"
 
 namespace host {
 namespace {
@@ -40,7 +42,7 @@ fs::path pictureFile() {
 pc::DisplayImage render(const std::string& bytes, int pins = 24) {
   fs::path file = pictureFile();
   renderPrintout(bytes, PrintoutOptions{pins}, file);
-  pc::DisplayImage image = pc::readPng(file);
+  pc::DisplayImage image = pc::test::readPngFile(file);
   fs::remove(file);
   std::error_code ignored;
   fs::remove(file.parent_path(), ignored);  // only once it is empty
@@ -365,6 +367,117 @@ TEST(PrintoutRobustness, RandomBytesNeitherCrashNorRunAway) {
       EXPECT_NE(std::string(e.what()).find("pages"), std::string::npos) << e.what();
     }
   }
+}
+
+}  // namespace
+}  // namespace host
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of its own per test, so that what a rendering leaves in it can
+// be listed.
+class PrintoutFiles : public ::testing::Test {
+ protected:
+  fs::path dir;
+
+  void SetUp() override {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::temp_directory_path() /
+          ("printout-files-" + std::to_string(::getpid()) + "-" + test->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::vector<std::string> names() const {
+    std::vector<std::string> all;
+    for (const auto& entry : fs::directory_iterator(dir)) all.push_back(entry.path().filename().string());
+    std::sort(all.begin(), all.end());
+    return all;
+  }
+  void earlierPicture(const fs::path& file) const { std::ofstream(file, std::ios::binary) << "an earlier run"; }
+};
+
+std::string failureOf(const std::string& bytes, const PrintoutOptions& options, const fs::path& png) {
+  try {
+    renderPrintout(bytes, options, png);
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST_F(PrintoutFiles, ThePageLimitIsNamedWithTheOptionThatRaisesIt) {
+  struct Case {
+    int maxPages;
+    int formFeeds;  // before the last character: its page is formFeeds + 1
+    std::string message;  // empty: rendered
+  } cases[] = {
+      {3, 3, "the printout runs past 3 pages, the limit (raise it with --max-pages N)"},
+      {3, 2, ""},
+      {1, 1, "the printout runs past 1 page, the limit (raise it with --max-pages N)"},
+      {1, 0, ""},
+      {21, 20, ""},
+      {0, 0, "printout: the page limit must be at least 1, not 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.maxPages << " pages, " << c.formFeeds << " form feeds");
+    fs::path png = dir / "paper.png";
+    PrintoutOptions options;
+    options.maxPages = c.maxPages;
+    EXPECT_EQ(failureOf(std::string(size_t(c.formFeeds), '\x0c') + "A", options, png), c.message);
+    if (c.message.empty()) {
+      EXPECT_EQ(pc::test::readPngFile(png).height, (c.formFeeds + 1) * 1988 - 8);
+    }
+    fs::remove(png);
+  }
+  EXPECT_EQ(PrintoutOptions{}.maxPages, 20);
+}
+
+TEST_F(PrintoutFiles, AFailedRenderingLeavesNoPictureBehind) {
+  struct Case {
+    const char* name;
+    std::string stream;
+    PrintoutOptions options;
+  } cases[] = {
+      {"past the page limit", std::string(3, '\x0c') + "A", PrintoutOptions{24, 2}},
+      {"unknown head", "A", PrintoutOptions{12, 20}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path png = dir / "paper.png";
+    earlierPicture(png);
+    EXPECT_NE(failureOf(c.stream, c.options, png), "");
+    EXPECT_EQ(names(), std::vector<std::string>{}) << "neither the earlier picture nor a part of this one";
+  }
+}
+
+TEST_F(PrintoutFiles, ASuccessfulRenderingReplacesTheEarlierPictureWhole) {
+  fs::path png = dir / "paper.png";
+  earlierPicture(png);
+  renderPrintout("A", PrintoutOptions{}, png);
+  EXPECT_EQ(names(), std::vector<std::string>{"paper.png"});
+  EXPECT_EQ(pc::test::readPngFile(png).height, 1980);
+}
+
+TEST_F(PrintoutFiles, AFolderInThePlaceOfThePictureIsRefusedAndKept) {
+  fs::path png = dir / "paper.png";
+  fs::create_directory(png);
+  std::ofstream(png / "inside.txt") << "kept";
+  std::string message = failureOf("A", PrintoutOptions{}, png);
+  EXPECT_NE(message.find("cannot write " + png.string()), std::string::npos) << message;
+  EXPECT_EQ(names(), std::vector<std::string>{"paper.png"}) << "no part of the picture is left";
+  EXPECT_TRUE(fs::exists(png / "inside.txt"));
+}
+
+TEST_F(PrintoutFiles, AnUnwritableFolderIsReportedUnderTheTargetsName) {
+  fs::path png = dir / "missing" / "paper.png";
+  std::string message = failureOf("A", PrintoutOptions{}, png);
+  EXPECT_EQ(message.rfind("cannot write " + png.string() + ": ", 0), 0u) << message;
+  EXPECT_EQ(message.find(".part"), std::string::npos) << message;
 }
 
 }  // namespace

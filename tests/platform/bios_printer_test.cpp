@@ -110,17 +110,28 @@ TEST_F(PrinterPortsTest, ATimeOutCostsTheBiosWaitAndAByteFarLess) {
   EXPECT_GE(timer.tickCount(), 4u) << "the timer keeps running during the wait";
 }
 
-TEST_F(PrinterPortsTest, BytesAreAppendedToWhatTheFileHeld) {
-  std::ofstream(dir / "lpt1.prn", std::ios::binary) << "old:";
-  fs::create_directories(dir / "sub");
-  printers.attach(device(PortName::Lpt1, "lpt1.prn"));
-  printers.attach(PrinterAttachment{PortName::Lpt3, dir / "sub" / ".." / "lpt1.prn", {}, false});
-  powerOn();
-  print(0, 'x');
-  print(2, 'y');
-  print(0, 'z');
-  EXPECT_EQ(printers.bytesAccepted(PortName::Lpt3), 1u);
-  EXPECT_EQ(contents(dir / "lpt1.prn"), "old:xyz") << "two ports on one file keep their order";
+TEST_F(PrinterPortsTest, TheFileIsEmptiedAtPowerOnUnlessAppendedTo) {
+  struct Case {
+    bool append;
+    const char* expected;
+  } cases[] = {{false, "xyz"}, {true, "old:xyz"}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.append ? "append" : "emptied");
+    PrinterPorts ports(m);  // a fresh device set on the same PC, hooked anew
+    std::ofstream(dir / "lpt1.prn", std::ios::binary) << "old:";
+    fs::create_directories(dir / "sub");
+    PrinterAttachment first = device(PortName::Lpt1, "lpt1.prn");
+    first.append = k.append;
+    ports.attach(first);
+    ports.attach(PrinterAttachment{PortName::Lpt3, dir / "sub" / ".." / "lpt1.prn", {}, false});
+    powerOnBiosData(m, 0, 3, 2);
+    ports.powerOn();
+    print(0, 'x');
+    print(2, 'y');
+    print(0, 'z');
+    EXPECT_EQ(ports.bytesAccepted(PortName::Lpt3), 1u);
+    EXPECT_EQ(contents(dir / "lpt1.prn"), k.expected) << "two ports on one file keep their order";
+  }
 }
 
 TEST_F(PrinterPortsTest, TheStatusFunctionsReportWithoutPrinting) {

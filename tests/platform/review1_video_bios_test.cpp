@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/video/png_file.h"
 #include "tests/platform/video_fixture.h"
+#include "tests/png_read_back.h"
 
 namespace pc {
 namespace {
@@ -68,7 +68,7 @@ TEST(VideoBiosCgaPalette, SetsThePaletteByteAndTheDisplayFollows) {
     if (s.bx != 0xFFFF) pc.int10(0x0B00, s.bx);
     EXPECT_EQ(pc.bda(0x66), s.paletteByte);
     pc.video->savePng(file);
-    DisplayImage image = readPng(file);
+    DisplayImage image = test::readPngFile(file);
     // Mode 4 dots are two image pixels wide: value v stands at x = 2v.
     for (int v = 0; v < 4; ++v) EXPECT_EQ(image.rgb[size_t(4 * v)], s.rgb[v]) << "value " << v;
   }

@@ -1,10 +1,11 @@
 // What the host sees of the display: screen lines, pictures, loaded images.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/video/png_file.h"
 #include "tests/platform/video_fixture.h"
+#include "tests/png_read_back.h"
 
 namespace pc {
 namespace {
@@ -83,7 +84,7 @@ TEST(VideoSavePng, HasOnePixelPerDisplayDot) {
     }
     auto file = tempFile("size.png");
     pc.video->savePng(file);
-    DisplayImage image = readPng(file);
+    DisplayImage image = test::readPngFile(file);
     EXPECT_EQ(image.width, c.width);
     EXPECT_EQ(image.height, c.height);
   }
@@ -95,7 +96,7 @@ TEST(VideoSavePng, TextCellsInTheAdaptersColours) {
   putText(pc.m, 0xB8000, "\xDB ", 0x1E);  // full block: yellow on blue
   auto file = tempFile("cells.png");
   pc.video->savePng(file);
-  DisplayImage image = readPng(file);
+  DisplayImage image = test::readPngFile(file);
   EXPECT_EQ(image.rgb[0], 0xFFFF55u);
   EXPECT_EQ(image.rgb[8 + 3 * 640], 0x0000AAu);
   // The cursor: lines 6-7 of its cell, in the cell's foreground colour.
@@ -107,7 +108,7 @@ TEST(VideoSavePng, TextCellsInTheAdaptersColours) {
   // Bright; C0h-DFh continue into the ninth dot, other characters do not.
   putText(mono.m, 0xB0000, "\xDB\xC4\xB1", 0x0F);
   mono.video->savePng(file);
-  image = readPng(file);
+  image = test::readPngFile(file);
   EXPECT_EQ(image.rgb[0], 0x55FF55u);
   EXPECT_EQ(image.rgb[8], 0x55FF55u);
   for (int r = 0; r < 14; ++r) EXPECT_EQ(image.rgb[size_t(r * 720 + 26)], 0x000000u) << r;
@@ -124,7 +125,7 @@ TEST(VideoSavePng, HerculesShowsThePageItWasSwitchedTo) {
   EXPECT_EQ(pc.m.read8(0x0449), 7);
   auto file = tempFile("hgc.png");
   pc.video->savePng(file);
-  DisplayImage image = readPng(file);
+  DisplayImage image = test::readPngFile(file);
   EXPECT_NE(image.rgb[0], 0u);
   EXPECT_EQ(image.rgb[1], 0u);
 }
@@ -139,9 +140,7 @@ TEST(VideoLoadImage, EveryPixelBecomesTheNearestColourOfTheMode) {
   image.rgb[0] = 0x55FFFF;       // near cyan
   image.rgb[1] = 0xA000B0;       // near magenta
   image.rgb[320 * 5 + 7] = 0xFFFFFF;
-  auto file = tempFile("load.png");
-  writePng(file, image);
-  pc.video->loadImage(file);
+  pc.video->loadImage(image);
   EXPECT_EQ(pc.int10(0x0D00, 0, 0, 0).al(), 1);
   EXPECT_EQ(pc.int10(0x0D00, 0, 1, 0).al(), 2);
   EXPECT_EQ(pc.int10(0x0D00, 0, 7, 5).al(), 3);
@@ -153,29 +152,80 @@ TEST(VideoLoadImage, EveryPixelBecomesTheNearestColourOfTheMode) {
   image.height = 350;
   image.rgb.assign(640 * 350, 0x000000);
   image.rgb[640 + 2] = 0xAA5500;  // brown: palette register 6 holds 14h
-  writePng(file, image);
-  ega.video->loadImage(file);
+  ega.video->loadImage(image);
   EXPECT_EQ(ega.int10(0x0D00, 0, 2, 1).al(), 6);
 }
 
-TEST(VideoLoadImage, RefusesWrongSizesTextModesAndMissingFiles) {
+TEST(VideoLoadImage, HerculesGraphicsTakesThePictureIntoTheShownPage) {
+  VideoPc pc({K::Hgc});
+  pc.video->setHercules(true, 1);
+  DisplayImage image;
+  image.width = 720;
+  image.height = 348;
+  image.rgb.assign(720 * 348, 0x000000);
+  image.rgb[0] = 0xFFFFFF;
+  image.rgb[720 + 9] = 0xAAAAAA;  // row 1 lies in the second 8 KB bank
+  uint8_t pageZero = pc.m.read8(0xB0000);
+  pc.video->loadImage(image);
+  EXPECT_EQ(pc.m.read8(0xB8000), 0x80);
+  EXPECT_EQ(pc.m.read8(0xB8000 + 0x2000 + 1), 0x40);
+  EXPECT_EQ(pc.m.read8(0xB0000), pageZero) << "page 0 is not shown";
+}
+
+// What load-image asks of the display before it decodes a picture.
+TEST(VideoImageFormat, IsTheShownGraphicsSizeAndNothingInText) {
+  struct Case {
+    const char* name;
+    std::vector<K> adapters;
+    int mode;  // -1: the power-on mode; 0x11: Hercules graphics
+    std::optional<ImageFormat> format;
+  } cases[] = {
+      {"cga text", {K::Cga}, -1, std::nullopt},
+      {"cga 4", {K::Cga}, 4, ImageFormat{"mode 4", 320, 200}},
+      {"cga 6", {K::Cga}, 6, ImageFormat{"mode 6", 640, 200}},
+      {"ega 0Dh", {K::EgaColor}, 0x0D, ImageFormat{"mode 13", 320, 200}},
+      {"ega-64 10h", {K::Ega64}, 0x10, ImageFormat{"mode 16", 640, 350}},
+      {"ega-mono 0Fh", {K::EgaMono}, 0x0F, ImageFormat{"mode 15", 640, 350}},
+      {"mda text", {K::Mda}, -1, std::nullopt},
+      {"hgc text", {K::Hgc}, -1, std::nullopt},
+      {"hgc graphics", {K::Hgc}, 0x11, ImageFormat{"Hercules graphics", 720, 348}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VideoPc pc(c.adapters);
+    if (c.mode == 0x11) {
+      pc.video->setHercules(true, 0);
+    } else if (c.mode >= 0) {
+      pc.int10(uint16_t(c.mode));
+    }
+    std::optional<ImageFormat> format = pc.video->imageFormat();
+    ASSERT_EQ(format.has_value(), c.format.has_value());
+    if (!format) continue;
+    EXPECT_EQ(format->modeName, c.format->modeName);
+    EXPECT_EQ(format->width, c.format->width);
+    EXPECT_EQ(format->height, c.format->height);
+  }
+}
+
+TEST(VideoLoadImage, RefusesWrongSizesAndTextModes) {
   VideoPc pc({K::Cga});
   DisplayImage image;
   image.width = 640;
   image.height = 200;
-  image.rgb.assign(640 * 200, 0);
-  auto file = tempFile("wrong.png");
-  writePng(file, image);
-  EXPECT_THROW(pc.video->loadImage(file), std::runtime_error);  // text mode
+  image.rgb.assign(640 * 200, 0xFFFFFF);
+  EXPECT_THROW(pc.video->loadImage(image), std::runtime_error);  // text mode
   pc.int10(0x0004);
   try {
-    pc.video->loadImage(file);
+    pc.video->loadImage(image);
     FAIL() << "no error";
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find("320 x 200"), std::string::npos) << e.what();
   }
+  // The size it claims, with pixels missing.
+  image.width = 320;
+  image.rgb.resize(100);
+  EXPECT_THROW(pc.video->loadImage(image), std::runtime_error);
   EXPECT_EQ(pc.m.read8(0xB8000), 0);  // nothing loaded
-  EXPECT_THROW(pc.video->loadImage(tempFile("missing.png")), std::runtime_error);
 }
 
 }  // namespace
