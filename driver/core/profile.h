@@ -39,25 +39,60 @@ struct BuildProfile {
 inline constexpr uint16_t kPrefixParagraphs = 0x10;
 
 inline constexpr BuildProfile kProfile24H{
-    BuildKind::Pins24High, "24H", "DUMPO24H.EXE", 24,
-    0x27C, 0x9F3, 0x20, 0xC9F, 0x100,
-    3840, 8640,
-    5, 11,
-    0x0080, 0x00C0};
+    .kind = BuildKind::Pins24High,
+    .name = "24H",
+    .programFile = "DUMPO24H.EXE",
+    .pins = 24,
+    .codeParagraphs = 0x27C,
+    .dataParagraphs = 0x9F3,
+    .stackParagraphs = 0x20,
+    .keptParagraphs = 0xC9F,
+    .startupParagraphs = 0x100,
+    .bandBufferBytes = 3840,
+    .flushBytes = 8640,
+    .lastPrintMode = 5,
+    .lastTypeface = 11,
+    .printScreenEntry = 0x0080,
+    .keyboardEntry = 0x00C0,
+};
 
+// The same 24-pin driver with band buffers of 2400 bytes: it keeps 11632
+// bytes less in memory.
 inline constexpr BuildProfile kProfile24L{
-    BuildKind::Pins24Low, "24L", "DUMPO24L.EXE", 24,
-    0x27C, 0x71C, 0x20, 0x9C8, 0x100,
-    2400, 8640,
-    5, 11,
-    0x0080, 0x00C0};
+    .kind = BuildKind::Pins24Low,
+    .name = "24L",
+    .programFile = "DUMPO24L.EXE",
+    .pins = 24,
+    .codeParagraphs = 0x27C,
+    .dataParagraphs = 0x71C,
+    .stackParagraphs = 0x20,
+    .keptParagraphs = 0x9C8,
+    .startupParagraphs = 0x100,
+    .bandBufferBytes = 2400,
+    .flushBytes = 8640,
+    .lastPrintMode = 5,
+    .lastTypeface = 11,
+    .printScreenEntry = 0x0080,
+    .keyboardEntry = 0x00C0,
+};
 
 inline constexpr BuildProfile kProfile9{
-    BuildKind::Pins9, "9", "DUMPO9.EXE", 9,
-    0x2ED, 0x43F, 0x20, 0x75C, 0x100,
-    720, 1920,
-    4, 5,
-    0x0090, 0x00D0};
+    .kind = BuildKind::Pins9,
+    .name = "9",
+    .programFile = "DUMPO9.EXE",
+    .pins = 9,
+    .codeParagraphs = 0x2ED,
+    .dataParagraphs = 0x43F,
+    .stackParagraphs = 0x20,
+    .keptParagraphs = 0x75C,
+    .startupParagraphs = 0x100,
+    .bandBufferBytes = 720,
+    .flushBytes = 1920,
+    .lastPrintMode = 4,
+    .lastTypeface = 5,
+    .printScreenEntry = 0x0090,
+    .keyboardEntry = 0x00D0,
+};
 
 // The kept part is exactly prefix + code + data + stack.
 static_assert(kPrefixParagraphs + kProfile24H.codeParagraphs + kProfile24H.dataParagraphs +
