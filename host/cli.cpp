@@ -306,11 +306,16 @@ int runSession(Invocation inv) {
 
 }  // namespace
 
+// --printout-listing stands alone on its command line (cli_printout_listing.h).
+extern const char* const kPrintoutListingUsage;
+std::optional<int> runPrintoutListing(int argc, char** argv);
+
 int runCli(int argc, char** argv) {
   try {
+    if (std::optional<int> listed = runPrintoutListing(argc, argv)) return *listed;
     Invocation inv = parseArguments(argc, argv);
     if (inv.help) {
-      std::cout << kUsage;
+      std::cout << kUsage << kPrintoutListingUsage;
       return 0;
     }
     if (inv.printoutIn) return drawPrintout(inv);

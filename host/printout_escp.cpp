@@ -1,10 +1,8 @@
 #include "host/printout_escp.h"
 
 #include <array>
-#include <cstdint>
 #include <optional>
-
-#include "host/printout_ribbon.h"
+#include <utility>
 
 namespace host {
 
@@ -17,6 +15,7 @@ class Reader {
  public:
   explicit Reader(std::string_view bytes) : bytes_(bytes) {}
   bool atEnd() const { return pos_ >= bytes_.size(); }
+  size_t position() const { return pos_; }
   uint8_t next() { return uint8_t(bytes_[pos_++]); }
   std::optional<uint8_t> peek() const {
     if (atEnd()) return std::nullopt;
@@ -38,111 +37,118 @@ class Reader {
     while (!atEnd() && next() != terminator) {
     }
   }
+  void skipPrintable() {
+    while (!atEnd() && uint8_t(bytes_[pos_]) >= 0x20) ++pos_;
+  }
+  std::string_view since(size_t start) const { return bytes_.substr(start, pos_ - start); }
 
  private:
   std::string_view bytes_;
   size_t pos_ = 0;
 };
 
-// Bit-image density modes: head columns (1/720 inch) per column and bytes
-// per column. Modes below 32 have 8 dots, the others 24.
+// Bit-image density modes: head columns (1/720 inch) per column. Modes
+// below 32 have 8 dots a column, the others 24.
 struct Density {
   int mode;
   int columnWidth;
+  const char* name;
 };
-constexpr std::array<Density, 13> kDensities{{{0, 12},
-                                              {1, 6},
-                                              {2, 6},
-                                              {3, 3},
-                                              {4, 9},
-                                              {5, 10},
-                                              {6, 8},
-                                              {7, 5},
-                                              {32, 12},
-                                              {33, 6},
-                                              {38, 8},
-                                              {39, 4},
-                                              {40, 2}}};
+constexpr std::array<Density, 13> kDensities{{{0, 12, "single density"},
+                                              {1, 6, "double density"},
+                                              {2, 6, "high-speed double density"},
+                                              {3, 3, "quadruple density"},
+                                              {4, 9, "CRT graphics"},
+                                              {5, 10, "plotter graphics"},
+                                              {6, 8, "CRT graphics II"},
+                                              {7, 5, "double-density plotter graphics"},
+                                              {32, 12, "single density"},
+                                              {33, 6, "double density"},
+                                              {38, 8, "CRT graphics III"},
+                                              {39, 4, "triple density"},
+                                              {40, 2, "hex density"}}};
 constexpr int kUnknownDensityWidth = 12;  // 60 per inch, the lowest density
 
-void bitImage(Reader& in, PrintHead& head, int mode) {
-  std::optional<size_t> columns = in.count16();
-  if (!columns) return;
-  int bytesPerColumn = mode < 32 ? 1 : 3;
-  int width = kUnknownDensityWidth;
+EscPBitImage bitImageHeader(int mode, size_t columns) {
+  EscPBitImage image{mode, columns, mode < 32 ? 1 : 3, kUnknownDensityWidth, ""};
   for (const Density& d : kDensities) {
-    if (d.mode == mode) width = d.columnWidth;
+    if (d.mode == mode) {
+      image.columnWidth = d.columnWidth;
+      image.density = d.name;
+    }
   }
-  head.printColumns(in.take(*columns * size_t(bytesPerColumn)), bytesPerColumn, width);
+  return image;
 }
 
-bool on(uint8_t n) { return n & 1; }  // 0/1 and the digits "0"/"1"
-
-using Action = void (*)(PrintHead&, std::string_view args);
-struct EscCommand {
+// The commands with a fixed number of argument bytes. Those that change
+// nothing on paper are here so that their arguments are not taken for text.
+struct FixedCommand {
   uint8_t code;
   uint8_t argCount;
-  Action run;
+  const char* meaning;
+};
+constexpr FixedCommand kFixedCommands[] = {
+    {'@', 0, "reset"},
+    {'P', 0, "10 cpi"},
+    {'M', 0, "12 cpi"},
+    {'g', 0, "15 cpi"},
+    {'E', 0, "bold"},
+    {'F', 0, "bold off"},
+    {'4', 0, "italic"},
+    {'5', 0, "italic off"},
+    {'0', 0, "line spacing 1/8 inch"},
+    {'1', 0, "line spacing 7/72 inch"},
+    {'2', 0, "line spacing 1/6 inch"},
+    {'3', 1, "line spacing in units of the feed"},
+    {'A', 1, "line spacing in 8-dot rows"},
+    {'J', 1, "paper feed"},
+    {'-', 1, "underline"},
+    {'W', 1, "double width"},
+    {'r', 1, "ribbon colour"},
+    {'!', 1, "master select"},
+    {'x', 1, "quality"},
+    {'k', 1, "typeface"},
+    {'R', 1, "international character set"},
+    {'t', 1, "character table"},
+    {'6', 0, "upper control codes printable"},
+    {'7', 0, "upper control codes as controls"},
+    {'G', 0, "double strike"},
+    {'H', 0, "double strike off"},
+    {'O', 0, "skip over perforation off"},
+    {'T', 0, "super- and subscript off"},
+    {'<', 0, "one-way printing for one line"},
+    {'#', 0, "eighth bit as sent"},
+    {'=', 0, "eighth bit 0"},
+    {'>', 0, "eighth bit 1"},
+    {'8', 0, "paper-out detector off"},
+    {'9', 0, "paper-out detector on"},
+    {'N', 1, "skip over perforation"},
+    {'Q', 1, "right margin"},
+    {'l', 1, "left margin"},
+    {'S', 1, "superscript or subscript"},
+    {'U', 1, "one-way printing"},
+    {'w', 1, "double height"},
+    {'p', 1, "proportional spacing"},
+    {'q', 1, "character style"},
+    {'a', 1, "justification"},
+    {'s', 1, "half speed"},
+    {' ', 1, "space between characters"},
+    {'/', 1, "vertical tab channel"},
+    {'j', 1, "reverse feed"},
+    {'+', 1, "line spacing in 1/360 inch"},
+    {'I', 1, "printable control codes"},
+    {'i', 1, "immediate print"},
+    {'m', 1, "printable upper control codes"},
+    {0x19, 1, "cut-sheet feeder"},
+    {'%', 1, "user-defined characters"},
+    {'$', 2, "absolute horizontal position"},
+    {'\\', 2, "relative horizontal position"},
+    {'?', 2, "bit-image mode reassigned"},
+    {':', 3, "ROM characters copied"},
 };
 
-uint8_t arg(std::string_view args, size_t i) { return uint8_t(args[i]); }
-
-constexpr void nothing(PrintHead&, std::string_view) {}
-
-// The commands with a fixed number of argument bytes. Those that change
-// nothing visible are here so that their arguments are not taken for text.
-constexpr EscCommand kEscCommands[] = {
-    {'@', 0, [](PrintHead& h, std::string_view) { h.reset(); }},
-    {'P', 0, [](PrintHead& h, std::string_view) { h.setPitch(10); }},
-    {'M', 0, [](PrintHead& h, std::string_view) { h.setPitch(12); }},
-    {'g', 0, [](PrintHead& h, std::string_view) { h.setPitch(15); }},
-    {'E', 0, [](PrintHead& h, std::string_view) { h.setBold(true); }},
-    {'F', 0, [](PrintHead& h, std::string_view) { h.setBold(false); }},
-    {'4', 0, [](PrintHead& h, std::string_view) { h.setItalic(true); }},
-    {'5', 0, [](PrintHead& h, std::string_view) { h.setItalic(false); }},
-    {'0', 0, [](PrintHead& h, std::string_view) { h.setLineSpacing(PrintHead::kRowsPerInch / 8); }},
-    {'1', 0,
-     [](PrintHead& h, std::string_view) { h.setLineSpacing(7 * PrintHead::kRowsPerInch / 72); }},
-    {'2', 0, [](PrintHead& h, std::string_view) { h.setLineSpacing(PrintHead::kRowsPerInch / 6); }},
-    {'3', 1,
-     [](PrintHead& h, std::string_view a) { h.setLineSpacing(arg(a, 0) * h.profile().feedUnit); }},
-    {'A', 1,
-     [](PrintHead& h, std::string_view a) {
-       h.setLineSpacing(arg(a, 0) * h.profile().eightDotPitch);
-     }},
-    {'J', 1, [](PrintHead& h, std::string_view a) { h.feed(arg(a, 0)); }},
-    {'-', 1, [](PrintHead& h, std::string_view a) { h.setUnderline(on(arg(a, 0))); }},
-    {'W', 1, [](PrintHead& h, std::string_view a) { h.setDoubleWidth(on(arg(a, 0))); }},
-    {'r', 1,
-     [](PrintHead& h, std::string_view a) {
-       if (std::optional<Ink> ink = ribbon::colorOf(arg(a, 0))) h.setInk(*ink);
-     }},
-    {'!', 1,
-     [](PrintHead& h, std::string_view a) {
-       uint8_t n = arg(a, 0);
-       h.setPitch(n & 0x01 ? 12 : 10);
-       h.setCondensed(n & 0x04);
-       h.setBold(n & 0x08);
-       h.setDoubleWidth(n & 0x20);
-       h.setItalic(n & 0x40);
-       h.setUnderline(n & 0x80);
-     }},
-    // Typeface, quality, character tables, printable control codes,
-    // double strike, margins, page length, tabs, spacing, direction.
-    {'x', 1, nothing}, {'k', 1, nothing}, {'R', 1, nothing}, {'t', 1, nothing},
-    {'6', 0, nothing}, {'7', 0, nothing}, {'G', 0, nothing}, {'H', 0, nothing},
-    {'O', 0, nothing}, {'T', 0, nothing}, {'<', 0, nothing}, {'#', 0, nothing},
-    {'=', 0, nothing}, {'>', 0, nothing}, {'8', 0, nothing}, {'9', 0, nothing},
-    {'N', 1, nothing}, {'Q', 1, nothing}, {'l', 1, nothing}, {'S', 1, nothing},
-    {'U', 1, nothing}, {'w', 1, nothing}, {'p', 1, nothing}, {'q', 1, nothing},
-    {'a', 1, nothing}, {'s', 1, nothing}, {' ', 1, nothing}, {'/', 1, nothing},
-    {'j', 1, nothing}, {'+', 1, nothing}, {'I', 1, nothing}, {'i', 1, nothing},
-    {'m', 1, nothing}, {0x19, 1, nothing}, {'%', 1, nothing}, {'$', 2, nothing},
-    {'\\', 2, nothing}, {'?', 2, nothing}, {':', 3, nothing},
-};
-
-const EscCommand* findEscCommand(uint8_t code) {
-  for (const EscCommand& c : kEscCommands) {
+const FixedCommand* findFixedCommand(uint8_t code) {
+  for (const FixedCommand& c : kFixedCommands) {
     if (c.code == code) return &c;
   }
   return nullptr;
@@ -152,61 +158,114 @@ const EscCommand* findEscCommand(uint8_t code) {
 constexpr std::array<std::pair<uint8_t, int>, 4> kFixedDensityImages{
     {{'K', 0}, {'L', 1}, {'Y', 2}, {'Z', 3}}};
 
-void escape(Reader& in, PrintHead& head) {
-  if (in.atEnd()) return;
-  uint8_t code = in.next();
+std::optional<int> fixedDensityMode(uint8_t code) {
   for (auto [letter, mode] : kFixedDensityImages) {
-    if (code == letter) return bitImage(in, head, mode);
+    if (code == letter) return mode;
   }
-  switch (code) {
-    case '*':
-      if (!in.atEnd()) bitImage(in, head, in.next());
-      return;
-    case '^':  // 9-dot columns of two bytes each: skipped
-      if (!in.atEnd()) in.next();
-      if (std::optional<size_t> n = in.count16()) in.take(2 * *n);
-      return;
-    case '(':  // extended command: letter, 16-bit length, that many bytes
-      if (!in.atEnd()) in.next();
-      if (std::optional<size_t> n = in.count16()) in.take(*n);
-      return;
-    case 'D':  // tab stops up to a zero byte
-    case 'B':
-      in.skipPast(0);
-      return;
-    case 'C':  // page length in lines (n) or inches (0, n)
-      if (in.peek() == 0) in.next();
-      in.take(1);
-      return;
-    default:
-      break;
+  return std::nullopt;
+}
+
+// Reads one command from `in`, whose escape and letter are already read;
+// fills in everything but `bytes`.
+class EscapeDecoder {
+ public:
+  EscapeDecoder(Reader& in, EscPCommand& command) : in_(in), command_(command), argsStart_(in.position()) {}
+
+  void decode() {
+    const uint8_t code = command_.code;
+    if (std::optional<int> mode = fixedDensityMode(code)) return bitImage(*mode);
+    switch (code) {
+      case '*':
+        if (in_.atEnd()) return cutOff();
+        return bitImage(in_.next());
+      case '^':  // 9-dot columns of two bytes each
+        return countedSkip("9-dot bit image", 2);
+      case '(':  // extended command: letter, 16-bit length, that many bytes
+        return countedSkip("extended command", 1);
+      case 'D':
+      case 'B':
+        in_.skipPast(0);
+        return skipped(code == 'D' ? "tab stops" : "vertical tab stops");
+      case 'C':  // page length in lines (n) or inches (0, n)
+        if (in_.peek() == 0) in_.next();
+        in_.take(1);
+        return skipped("page length");
+      default:
+        return fixedCommand(code);
+    }
   }
-  const EscCommand* command = findEscCommand(code);
-  if (!command) return;  // unknown: the escape and its letter
-  std::string_view args = in.take(command->argCount);
-  if (args.size() == command->argCount) command->run(head, args);
+
+ private:
+  void bitImage(int mode) {
+    std::optional<size_t> columns = in_.count16();
+    if (!columns) return cutOff();
+    command_.kind = EscPKind::kBitImage;
+    command_.image = bitImageHeader(mode, *columns);
+    command_.args = in_.take(*columns * size_t(command_.image.bytesPerColumn));
+  }
+
+  // A selector byte, a 16-bit count and count times `unit` bytes.
+  void countedSkip(const char* meaning, size_t unit) {
+    if (!in_.atEnd()) in_.next();
+    std::optional<size_t> n = in_.count16();
+    if (!n) return cutOff();
+    in_.take(unit * *n);
+    skipped(meaning);
+  }
+
+  void skipped(const char* meaning) {
+    command_.kind = EscPKind::kSkipped;
+    command_.meaning = meaning;
+    command_.args = in_.since(argsStart_);
+  }
+
+  void fixedCommand(uint8_t code) {
+    const FixedCommand* fixed = findFixedCommand(code);
+    if (!fixed) {
+      command_.kind = EscPKind::kUnknown;
+      return;
+    }
+    command_.args = in_.take(fixed->argCount);
+    command_.meaning = fixed->meaning;
+    command_.kind = command_.args.size() == fixed->argCount ? EscPKind::kCommand : EscPKind::kCutOff;
+  }
+
+  void cutOff() {
+    command_.kind = EscPKind::kCutOff;
+    command_.args = in_.since(argsStart_);
+  }
+
+  Reader& in_;
+  EscPCommand& command_;
+  const size_t argsStart_;
+};
+
+EscPCommand nextCommand(Reader& in) {
+  const size_t start = in.position();
+  EscPCommand command;
+  const uint8_t first = in.next();
+  if (first >= 0x20) {
+    in.skipPrintable();
+    command.kind = EscPKind::kText;
+    command.args = in.since(start);
+  } else if (first != kEsc) {
+    command.kind = EscPKind::kControl;
+    command.code = first;
+  } else if (in.atEnd()) {
+    command.kind = EscPKind::kCutOff;
+  } else {
+    command.code = in.next();
+    EscapeDecoder(in, command).decode();
+  }
+  command.bytes = in.since(start);
+  return command;
 }
 
 }  // namespace
 
-void interpretEscP(std::string_view bytes, PrintHead& head) {
+void decodeEscP(std::string_view bytes, const std::function<void(const EscPCommand&)>& visit) {
   Reader in(bytes);
-  while (!in.atEnd()) {
-    uint8_t b = in.next();
-    if (b >= 0x20) {
-      head.printCharacter(b);
-      continue;
-    }
-    switch (b) {
-      case 0x0A: head.lineFeed(); break;
-      case 0x0C: head.formFeed(); break;
-      case 0x0D: head.carriageReturn(); break;
-      case 0x0F: head.setCondensed(true); break;
-      case 0x12: head.setCondensed(false); break;
-      case kEsc: escape(in, head); break;
-      default: break;  // other control codes change nothing here
-    }
-  }
+  while (!in.atEnd()) visit(nextCommand(in));
 }
 
 }  // namespace host
