@@ -1,0 +1,5 @@
+@ECHO OFF
+PROMPT $P$G
+PATH C:\
+Dumpo
+

@@ -1,0 +1,4 @@
+CD\
+DUMPO24H CGA LPT1
+CD\
+
