@@ -10,7 +10,7 @@
 
 #include "bench/bench_video.h"
 #include "driver/core/context.h"
-#include "driver/core/image.h"
+#include "driver/job/image.h"
 #include "platform/machine.h"
 #include "platform/video/video_system.h"
 

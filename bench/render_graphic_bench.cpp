@@ -17,7 +17,7 @@
 
 #include "bench/driver_bench_pc.h"
 #include "bench/ratio_reporter.h"
-#include "driver/core/image.h"
+#include "driver/job/image.h"
 #include "driver/printer/channel.h"
 #include "driver/render/render.h"
 #include "driver/screen/access.h"

@@ -12,7 +12,7 @@
 
 #include "bench/driver_bench_pc.h"
 #include "bench/ratio_reporter.h"
-#include "driver/core/image.h"
+#include "driver/job/image.h"
 #include "driver/render/render.h"
 #include "driver/screen/geometry.h"
 #include "platform/machine.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/guest/dos_client.h"
 #include "platform/pc.h"
 #include "setup/autoexec_removal.h"
-#include "setup/dos_calls.h"
 #include "setup/file_io.h"
 #include "setup/memory_layout.h"
 
@@ -77,7 +77,7 @@ uint16_t allocatePrefix(pc::Machine& m) {
 struct Bench {
   fs::path drive;
   pc::Pc machine;
-  setup::DosCalls dos;
+  pc::guest::DosClient dos;
 
   static pc::PcConfig configFor(const fs::path& drive) {
     pc::PcConfig config;

@@ -58,7 +58,7 @@ void Session::reportCommand(const Command& c) {
     }
   } else if (n == "status") {
     requireArgs(c, 0, 0, "status");
-    emit("print-screen status: " + hex2(m.read8(pc::bda::kSegment, pc::bda::kPrintScreenStatus)));
+    emit("print-screen status: " + hex2(pc::bda::Area(m).byte(pc::bda::kPrintScreenStatus)));
   } else if (n == "memory") {
     requireArgs(c, 0, 0, "memory");
     for (const auto& b : pc_->dos().memoryChain()) {

@@ -15,7 +15,7 @@ namespace host {
 void Session::videoBios(const Command& c, pc::Regs regs, bool onActivePage) {
   pc::Machine& m = pc_->machine();
   onPc(c, [&m, regs, onActivePage]() mutable {
-    if (onActivePage) regs.setBh(m.read8(pc::bda::kSegment, pc::bda::kActivePage));
+    if (onActivePage) regs.setBh(pc::bda::Area(m).byte(pc::bda::kActivePage));
     m.intr(0x10, regs);
   });
 }
@@ -111,7 +111,7 @@ void Session::writeCells(const Command& c) {
     unsigned col = unsigned(numberArg(c, 0, 255));
     unsigned row = unsigned(numberArg(c, 1, 255));
     uint8_t attr = uint8_t(numberArg(c, 2, 255));
-    unsigned columns = m.read16(pc::bda::kSegment, pc::bda::kColumns);
+    unsigned columns = pc::bda::Area(m).word(pc::bda::kColumns);
     if (columns == 0) columns = 80;
     if (col >= columns || row >= 25) throw ScriptError("text: position outside the screen");
     for (char ch : toCp437(c.args[3])) {
@@ -140,10 +140,10 @@ void Session::writeCells(const Command& c) {
     if (cells.size() % 2) throw ScriptError("load-cells: the file holds an odd number of bytes");
   }
   onPc(c, [&m, cells, startCell, fill] {
-    unsigned columns = m.read16(pc::bda::kSegment, pc::bda::kColumns);
+    unsigned columns = pc::bda::Area(m).word(pc::bda::kColumns);
     if (columns == 0) columns = 80;
-    uint16_t segment = m.read16(pc::bda::kSegment, pc::bda::kCrtcPort) == 0x3B4 ? 0xB000 : 0xB800;
-    uint16_t base = m.read16(pc::bda::kSegment, pc::bda::kPageStart);
+    uint16_t segment = pc::bda::Area(m).word(pc::bda::kCrtcPort) == 0x3B4 ? 0xB000 : 0xB800;
+    uint16_t base = pc::bda::Area(m).word(pc::bda::kPageStart);
     unsigned total = columns * 25;
     if (fill) {
       for (unsigned i = 0; i < total; ++i) {

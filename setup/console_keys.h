@@ -4,13 +4,13 @@
 
 #include <cstdint>
 
-#include "setup/dos_calls.h"
+#include "platform/guest/dos_client.h"
 
 namespace setup {
 
 class ConsoleKeys {
  public:
-  explicit ConsoleKeys(DosCalls& dos) : dos_(dos) {}
+  explicit ConsoleKeys(pc::guest::DosClient& dos) : dos_(dos) {}
   // Enter arrives as 0Dh; an extended key as 0 and then its scan code
   // from the next call.
   uint8_t readKey();
@@ -19,7 +19,7 @@ class ConsoleKeys {
   void waitForAnyKey();
 
  private:
-  DosCalls& dos_;
+  pc::guest::DosClient& dos_;
 };
 
 }  // namespace setup

@@ -35,7 +35,7 @@ void FileIO::releaseSlot(TextFile& file) {
 
 bool FileIO::fileExists(std::string_view name) {
   dos_.putString(layout::kFileName, name, kNameCapacity);
-  DosAnswer a = dos_.open(layout::kFileName, kReadWrite);
+  pc::guest::DosAnswer a = dos_.open(layout::kFileName, kReadWrite);
   if (!a.ok) return false;
   dos_.close(a.value);
   return true;
@@ -48,7 +48,7 @@ bool FileIO::openText(TextFile& file, std::string_view name, int mode) {
   int slot = claimSlot();
   if (slot < 0) return false;
   dos_.putString(layout::kFileName, file.name, kNameCapacity);
-  DosAnswer a = dos_.open(layout::kFileName, kReadWrite);
+  pc::guest::DosAnswer a = dos_.open(layout::kFileName, kReadWrite);
   if (!a.ok && mode == 1) a = dos_.create(layout::kFileName);
   if (!a.ok) {
     slotBusy_[slot] = false;
@@ -65,7 +65,7 @@ int FileIO::peekByte(TextFile& file) {
     // The DOS file pointer stands behind the buffer while reading.
     file.bufferStart += file.bufferFill;
     file.bufferFill = 0;
-    DosAnswer a = dos_.read(file.handle, readBufferOffset(file.slot), layout::kReadBufferSize);
+    pc::guest::DosAnswer a = dos_.read(file.handle, readBufferOffset(file.slot), layout::kReadBufferSize);
     if (!a.ok) return kReadFailed;
     file.bufferFill = a.value > layout::kReadBufferSize ? layout::kReadBufferSize : a.value;
     if (file.bufferFill == 0) return kPhysicalEnd;
@@ -126,7 +126,7 @@ bool FileIO::writeBytes(TextFile& file, std::string_view bytes) {
   while (!bytes.empty()) {
     std::size_t n = bytes.size() < layout::kWriteBufferSize ? bytes.size() : layout::kWriteBufferSize;
     dos_.putBytes(layout::kWriteBuffer, bytes.substr(0, n));
-    DosAnswer a = dos_.write(file.handle, layout::kWriteBuffer, uint16_t(n));
+    pc::guest::DosAnswer a = dos_.write(file.handle, layout::kWriteBuffer, uint16_t(n));
     if (!a.ok || a.value != n) return false;
     file.position += uint32_t(n);
     bytes.remove_prefix(n);

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "setup/dos_calls.h"
+#include "platform/guest/dos_client.h"
 #include "setup/memory_layout.h"
 
 namespace setup {
@@ -36,7 +36,7 @@ struct LineRead {
 
 class FileIO {
  public:
-  explicit FileIO(DosCalls& dos) : dos_(dos) {}
+  explicit FileIO(pc::guest::DosClient& dos) : dos_(dos) {}
 
   // Opening for reading and writing worked (a read-only file counts as
   // not present).
@@ -73,7 +73,7 @@ class FileIO {
   int claimSlot();
   void releaseSlot(TextFile& file);
 
-  DosCalls& dos_;
+  pc::guest::DosClient& dos_;
   bool slotBusy_[layout::kFileSlots] = {};
 };
 

@@ -17,17 +17,17 @@ constexpr uint16_t kFcbSize = 16;
 
 // Both file control blocks of the start point at one unopened block:
 // default drive and a blank name, as DOS makes for a tail without names.
-void writeBlankFcb(DosCalls& dos) {
+void writeBlankFcb(pc::guest::DosClient& dos) {
   pc::Machine& m = dos.machine();
-  uint16_t seg = dos.prefixSegment();
+  uint16_t seg = dos.dataSegment();
   for (uint16_t i = 0; i < kFcbSize; ++i) {
     m.write8(seg, uint16_t(layout::kBlankFcb + i), (i >= 1 && i <= kFcbNameLength) ? kBlank : 0);
   }
 }
 
-void writeParameterBlock(DosCalls& dos) {
+void writeParameterBlock(pc::guest::DosClient& dos) {
   pc::Machine& m = dos.machine();
-  uint16_t seg = dos.prefixSegment();
+  uint16_t seg = dos.dataSegment();
   m.write16(seg, layout::kParameterBlock, 0);  // the child gets a copy of our environment
   m.writeFar(seg, layout::kParameterBlock + 2, pc::FarPtr{layout::kCommandTail, seg});
   m.writeFar(seg, layout::kParameterBlock + 6, pc::FarPtr{layout::kBlankFcb, seg});
@@ -44,7 +44,7 @@ uint16_t InstMem::runCommand(std::string_view command) {
   writeBlankFcb(dos_);
   writeParameterBlock(dos_);
   dos_.putString(layout::kFileName, kCommandCom, kNameCapacity);
-  DosAnswer a = dos_.execute(layout::kFileName, layout::kParameterBlock);
+  pc::guest::DosAnswer a = dos_.execute(layout::kFileName, layout::kParameterBlock);
   if (a.ok) return 0;
   return a.value == 0 ? uint16_t(0xFFFF) : a.value;
 }
@@ -69,7 +69,7 @@ uint8_t execErrorExitCode(uint16_t code) {
   return low == 0 ? uint8_t(0xFF) : low;
 }
 
-void showExecError(Textaus& screen, DosCalls& dos, uint16_t code) {
+void showExecError(Textaus& screen, pc::guest::DosClient& dos, uint16_t code) {
   if (code == 0) return;
   screen.writeStr(execErrorMessage(code), screen.screen().textAttr);
   dos.terminate(execErrorExitCode(code));

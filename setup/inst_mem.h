@@ -5,21 +5,21 @@
 #include <cstdint>
 #include <string_view>
 
-#include "setup/dos_calls.h"
+#include "platform/guest/dos_client.h"
 #include "setup/textaus.h"
 
 namespace setup {
 
 class InstMem {
  public:
-  explicit InstMem(DosCalls& dos) : dos_(dos) {}
+  explicit InstMem(pc::guest::DosClient& dos) : dos_(dos) {}
 
   // 0 when the program ran, else the DOS error code. The command must fit
   // the 128-byte tail: count byte, "/C ", the command and a CR.
   uint16_t runCommand(std::string_view command);
 
  private:
-  DosCalls& dos_;
+  pc::guest::DosClient& dos_;
 };
 
 // The message for a failed program start (code not 0).
@@ -35,6 +35,6 @@ struct ProgramEnded {};
 
 // 0 does nothing. Otherwise the message at the cursor, and INSTALL ends at
 // once: no video mode set back, no DUMINS.BAT tail written.
-void showExecError(Textaus& screen, DosCalls& dos, uint16_t code);
+void showExecError(Textaus& screen, pc::guest::DosClient& dos, uint16_t code);
 
 }  // namespace setup

@@ -1,7 +1,7 @@
 // INSTALL as DOS starts it.
 #pragma once
 
-#include "platform/dos/dos.h"
+#include "platform/guest/program_info.h"
 
 namespace setup {
 

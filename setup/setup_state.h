@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
+#include "platform/guest/dos_client.h"
 #include "platform/machine.h"
 #include "setup/console_keys.h"
-#include "setup/dos_calls.h"
 #include "setup/file_io.h"
 #include "setup/inst_mem.h"
 #include "setup/menu_lists.h"
@@ -32,7 +32,7 @@ struct SetupState {
   SetupState(const SetupState&) = delete;
   SetupState& operator=(const SetupState&) = delete;
 
-  DosCalls dos;
+  pc::guest::DosClient dos;
   Textaus screen;
   ConsoleKeys keys;
   FileIO files;

@@ -27,13 +27,15 @@ std::size_t textLength(std::string_view text) {
   return nul == std::string_view::npos ? text.size() : nul;
 }
 
+namespace bios = pc::guest::bios;
+
 pc::Regs Textaus::video(uint8_t function) { return prefixCall(function, psp_); }
+pc::guest::BiosCaller Textaus::biosCaller() const { return pc::guest::BiosCaller(m_, prefixCall(0, psp_)); }
 
 void Textaus::initScreen() {
-  pc::Regs r = video(0x0F);
-  m_.intr(kVideo, r);
-  s_.startMode = r.al();
-  s_.outputPage = r.bh();
+  bios::VideoState state = bios::videoState(biosCaller());
+  s_.startMode = state.mode;
+  s_.outputPage = state.page;
   Attributes a = kColourAttributes;
   if (s_.startMode == kMonochromeTextMode) {
     a = kMonochromeAttributes;
@@ -52,41 +54,25 @@ void Textaus::initScreen() {
 }
 
 void Textaus::setVideoMode(uint8_t mode) {
-  pc::Regs r = video(0x00);
-  r.setAl(mode);
-  m_.intr(kVideo, r);
+  bios::setMode(biosCaller(), mode);
 }
 
 void Textaus::setCursorShape(uint8_t startLine, uint8_t endLine) {
-  pc::Regs r = video(0x01);
-  r.setCh(startLine);
-  r.setCl(endLine);
-  m_.intr(kVideo, r);
+  bios::setCursorShape(biosCaller(), startLine, endLine);
 }
 
 void Textaus::gotoXY(uint8_t column, uint8_t row) {
-  pc::Regs r = video(0x02);
-  r.setBh(s_.outputPage);
-  r.setDl(column);
-  r.setDh(row);
-  m_.intr(kVideo, r);
+  bios::setCursor(biosCaller(), s_.outputPage, {column, row});
 }
 
 void Textaus::readCursor() {
-  pc::Regs r = video(0x03);
-  r.setBh(s_.outputPage);
-  m_.intr(kVideo, r);
-  s_.lastCursorColumn = r.dl();
-  s_.lastCursorRow = r.dh();
+  bios::CursorPosition at = bios::readCursor(biosCaller(), s_.outputPage);
+  s_.lastCursorColumn = at.column;
+  s_.lastCursorRow = at.row;
 }
 
 void Textaus::writeCharAttr(uint8_t character, uint8_t attribute, uint16_t count) {
-  pc::Regs r = video(0x09);
-  r.setAl(character);
-  r.setBh(s_.outputPage);
-  r.setBl(attribute);
-  r.cx = count;
-  m_.intr(kVideo, r);
+  bios::writeCell(biosCaller(), s_.outputPage, {character, attribute}, count);
 }
 
 void Textaus::fillAt(uint8_t character, uint8_t column, uint8_t row, uint8_t attribute, uint16_t count) {
@@ -109,13 +95,7 @@ void Textaus::writeAt(std::string_view text, uint8_t column, uint8_t row, uint8_
 }
 
 void Textaus::newLine() {
-  for (uint8_t c : {uint8_t(0x0D), uint8_t(0x0A)}) {
-    pc::Regs r = video(0x0E);
-    r.setAl(c);
-    r.setBh(s_.outputPage);
-    r.setBl(0);
-    m_.intr(kVideo, r);
-  }
+  for (uint8_t c : {uint8_t(0x0D), uint8_t(0x0A)}) bios::teletype(biosCaller(), s_.outputPage, c);
 }
 
 void Textaus::clearScreen() {
@@ -144,16 +124,12 @@ void Textaus::swapScreen(bool second) {
 }
 
 void Textaus::setActivePage(uint8_t page) {
-  pc::Regs r = video(0x05);
-  r.setAl(page);
-  m_.intr(kVideo, r);
+  bios::selectPage(biosCaller(), page);
   s_.outputPage = page;
 }
 
 uint8_t Textaus::queryVideoMode() {
-  pc::Regs r = video(0x0F);
-  m_.intr(kVideo, r);
-  return r.al();
+  return bios::videoState(biosCaller()).mode;
 }
 
 void Textaus::scroll(uint8_t function, uint8_t rows, uint8_t attribute, uint8_t left, uint8_t top,
@@ -179,18 +155,12 @@ void Textaus::scrollDown(uint8_t rows, uint8_t attribute, uint8_t left, uint8_t 
 }
 
 CharAttr Textaus::readCharAttr() {
-  pc::Regs r = video(0x08);
-  r.setBh(s_.outputPage);
-  m_.intr(kVideo, r);
-  return CharAttr{r.al(), r.ah()};
+  bios::Cell cell = bios::readCell(biosCaller(), s_.outputPage);
+  return CharAttr{cell.character, cell.attribute};
 }
 
 void Textaus::writeChar(uint8_t character, uint16_t count) {
-  pc::Regs r = video(0x0A);
-  r.setAl(character);
-  r.setBh(s_.outputPage);
-  r.cx = count;
-  m_.intr(kVideo, r);
+  bios::writeCharacter(biosCaller(), s_.outputPage, character, count);
 }
 
 void Textaus::setPalette(uint8_t paletteId, uint8_t value) {

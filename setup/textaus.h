@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/guest/bios_calls.h"
 #include "platform/machine.h"
 
 namespace setup {
@@ -66,6 +67,7 @@ class Textaus {
 
  private:
   pc::Regs video(uint8_t function);
+  pc::guest::BiosCaller biosCaller() const;
   void scroll(uint8_t function, uint8_t rows, uint8_t attribute, uint8_t left, uint8_t top, uint8_t right,
               uint8_t bottom);
   void copyTextBuffer(bool toSaveBuffer);

@@ -1,7 +1,7 @@
 // The three driver builds.
 #pragma once
 
-#include "platform/dos/dos.h"
+#include "platform/guest/program_info.h"
 
 namespace dumpo {
 

@@ -7,6 +7,8 @@
 
 #include "driver/core/layout.h"
 #include "driver/core/profile.h"
+#include "platform/guest/bios_calls.h"
+#include "platform/guest/bios_data.h"
 #include "platform/machine.h"
 #include "platform/regs.h"
 
@@ -30,12 +32,19 @@ struct DriverContext {
   void set(ByteField f, uint8_t v) const { data.set(f, v); }
   void set(WordField f, uint16_t v) const { data.set(f, v); }
 
-  // A BIOS call from the driver's own stack.
-  void bios(uint8_t interrupt, pc::Regs& regs) const {
-    regs.ss = code.get(rv::stackSegment);
-    regs.sp = 0x01F0;
-    m.intr(interrupt, regs);
+  // The BIOS data area, read and written directly.
+  SegmentView biosData() const { return pc::bda::biosData(m); }
+
+  // BIOS calls from the driver's own stack.
+  pc::Regs ownStack() const {
+    pc::Regs r;
+    r.ss = code.get(rv::stackSegment);
+    r.sp = kOwnStackTop;
+    return r;
   }
+  pc::guest::BiosCaller biosCaller() const { return pc::guest::BiosCaller(m, ownStack()); }
+  void bios(uint8_t interrupt, pc::Regs& regs) const { biosCaller().call(interrupt, regs); }
+  static constexpr uint16_t kOwnStackTop = 0x01F0;
 };
 
 }  // namespace dumpo

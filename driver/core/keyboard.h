@@ -16,7 +16,7 @@ struct Key {
 bool keyAvailable(const DriverContext& ctx);
 Key readKey(const DriverContext& ctx);
 uint8_t readShiftState(const DriverContext& ctx);
-// Removes a waiting key; Esc sets jobStatus 1 and sounds the error tone.
+// Removes a waiting key; Esc sets JobStatus::CancelledWhilePrinting and sounds the error tone.
 void pollKeyboard(const DriverContext& ctx);
 
 }  // namespace dumpo

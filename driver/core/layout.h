@@ -10,52 +10,17 @@
 
 #include <cstdint>
 
-#include "platform/machine.h"
+#include "platform/guest/segment_view.h"
 
 namespace dumpo {
 
-struct ByteField {
-  uint16_t offset;
-};
-struct WordField {
-  uint16_t offset;
-};
-struct FarField {
-  uint16_t offset;
-};
-struct Area {
-  uint16_t offset;
-  uint16_t size;
-};
-
-// A segment of simulated memory read and written through field descriptors.
-class SegmentView {
- public:
-  SegmentView(pc::Machine& m, uint16_t segment) : m_(&m), seg_(segment) {}
-  uint16_t segment() const { return seg_; }
-  pc::Machine& machine() const { return *m_; }
-
-  uint8_t get(ByteField f) const { return m_->read8(seg_, f.offset); }
-  uint16_t get(WordField f) const { return m_->read16(seg_, f.offset); }
-  pc::FarPtr get(FarField f) const { return m_->readFar(seg_, f.offset); }
-  void set(ByteField f, uint8_t v) const { m_->write8(seg_, f.offset, v); }
-  void set(WordField f, uint16_t v) const { m_->write16(seg_, f.offset, v); }
-  void set(FarField f, pc::FarPtr v) const { m_->writeFar(seg_, f.offset, v); }
-
-  uint8_t byteAt(uint16_t offset) const { return m_->read8(seg_, offset); }
-  void setByteAt(uint16_t offset, uint8_t v) const { m_->write8(seg_, offset, v); }
-  uint16_t wordAt(uint16_t offset) const { return m_->read16(seg_, offset); }
-  void setWordAt(uint16_t offset, uint16_t v) const { m_->write16(seg_, offset, v); }
-  uint8_t byteAt(Area a, uint16_t index) const { return byteAt(uint16_t(a.offset + index)); }
-  void setByteAt(Area a, uint16_t index, uint8_t v) const { setByteAt(uint16_t(a.offset + index), v); }
-  void fill(Area a, uint8_t v) const {
-    for (uint16_t i = 0; i < a.size; ++i) setByteAt(a, i, v);
-  }
-
- private:
-  pc::Machine* m_;
-  uint16_t seg_;
-};
+// The field descriptors and the view are the PC's own (platform/guest):
+// the BIOS data area is described with the same ones.
+using pc::guest::Area;
+using pc::guest::ByteField;
+using pc::guest::FarField;
+using pc::guest::SegmentView;
+using pc::guest::WordField;
 
 // ---- resident code segment: ResidentVars ---------------------------------
 namespace rv {

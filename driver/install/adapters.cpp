@@ -3,15 +3,16 @@
 #include "driver/install/command_line.h"
 #include "driver/install/messages.h"
 #include "driver/screen/geometry.h"
+#include "platform/guest/video_ports.h"
 
 namespace dumpo {
 
 namespace {
 
-constexpr uint16_t kMonoCrtc = 0x3B4;
-constexpr uint16_t kColourCrtc = 0x3D4;
-constexpr uint8_t kCursorHigh = 0x0E;
-constexpr uint8_t kCursorLow = 0x0F;
+constexpr uint16_t kMonoCrtc = pc::video_ports::kMonoCrtcIndex;
+constexpr uint16_t kColourCrtc = pc::video_ports::kColorCrtcIndex;
+constexpr uint8_t kCursorHigh = pc::crtc_regs::kCursorHigh;
+constexpr uint8_t kCursorLow = pc::crtc_regs::kCursorLow;
 constexpr uint8_t kNoEgaAnswer = 0xFF;
 
 uint8_t readRegister(pc::Machine& m, uint16_t port, uint8_t reg) {

@@ -1,6 +1,5 @@
 #include "driver/install/ega_save_area.h"
 
-#include "driver/core/bios_data.h"
 #include "driver/install/messages.h"
 
 namespace dumpo {
@@ -18,7 +17,7 @@ constexpr Palette kColour16Palette = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 
 constexpr Palette kColour64Palette = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
                                       0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
 
-pc::FarPtr savePointer(pc::Machine& m) { return m.readFar(bda::kSegment, bda::egaSavePointer); }
+pc::FarPtr savePointer(pc::Machine& m) { return pc::bda::biosData(m).get(pc::bda::kEgaSavePointer); }
 
 pc::FarPtr tablePointer(pc::Machine& m, pc::FarPtr table, uint16_t slot) {
   return m.readFar(table.segment, uint16_t(table.offset + 4 * slot));
@@ -52,7 +51,7 @@ void installEgaSaveArea(InstallContext& ic) {
   ctx.data.setByteAt(dv::egaPaletteArea, 16, 0);
   m.writeFar(ctx.data.segment(), uint16_t(dv::egaSaveTable.offset + 4 * kPaletteSlot), ownPaletteArea(ctx));
   m.cli();
-  m.writeFar(bda::kSegment, bda::egaSavePointer, ownTable(ctx));
+  pc::bda::biosData(m).set(pc::bda::kEgaSavePointer, ownTable(ctx));
   m.sti();
   report(ic.dos, Report::PaletteInstalled);
 }
@@ -78,7 +77,7 @@ EgaRemoval egaRemovalCheck(const DriverContext& resident) {
 void restoreEgaSavePointer(const DriverContext& resident) {
   pc::Machine& m = resident.m;
   m.cli();
-  m.writeFar(bda::kSegment, bda::egaSavePointer, resident.code.get(rv::oldEgaSavePointer));
+  pc::bda::biosData(m).set(pc::bda::kEgaSavePointer, resident.code.get(rv::oldEgaSavePointer));
   m.sti();
 }
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "driver/core/context.h"
-#include "driver/install/dos_calls.h"
+#include "platform/guest/dos_client.h"
 
 namespace dumpo {
 
@@ -20,7 +20,7 @@ struct InstallFlags {
 
 struct InstallContext {
   const DriverContext& ctx;
-  const DosCalls& dos;
+  const pc::guest::DosClient& dos;
   uint16_t psp;
   InstallFlags flags;
 };

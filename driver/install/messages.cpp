@@ -52,20 +52,20 @@ static_assert(std::size(kReports) == size_t(Report::Removed) + 1);
 std::string_view errorText(Error e) { return kErrors[size_t(e)]; }
 std::string_view reportText(Report r) { return kReports[size_t(r)]; }
 
-void writeLine(const DosCalls& dos, uint16_t handle, std::string_view text) {
+void writeLine(const pc::guest::DosClient& dos, uint16_t handle, std::string_view text) {
   std::string line(text);
   line += "\r\n";
-  dos.write(handle, line);
+  dos.writeText(handle, line);
 }
 
-void fail(const DosCalls& dos, Error e) {
+void fail(const pc::guest::DosClient& dos, Error e) {
   std::string line = "*** Dumpo: ";
   line += errorText(e);
   line += "\r\n\a";
-  dos.write(kStderr, line);
+  dos.writeText(kStderr, line);
   dos.exit(kExitError);
 }
 
-void report(const DosCalls& dos, Report r) { writeLine(dos, kStdout, reportText(r)); }
+void report(const pc::guest::DosClient& dos, Report r) { writeLine(dos, kStdout, reportText(r)); }
 
 }  // namespace dumpo

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "driver/install/dos_calls.h"
+#include "platform/guest/dos_client.h"
 
 namespace dumpo {
 
@@ -55,9 +55,9 @@ inline constexpr std::string_view kProductionNote =
 inline constexpr std::string_view kAskInstall = "Soll die PrintScreen Utility resident geladen werden (J/N) ? ";
 inline constexpr std::string_view kAskRemove = "Soll die PrintScreen Utility aus dem Speicher entfernt werden (J/N) ? ";
 
-[[noreturn]] void fail(const DosCalls& dos, Error e);
-void report(const DosCalls& dos, Report r);
-void writeLine(const DosCalls& dos, uint16_t handle, std::string_view text);
+[[noreturn]] void fail(const pc::guest::DosClient& dos, Error e);
+void report(const pc::guest::DosClient& dos, Report r);
+void writeLine(const pc::guest::DosClient& dos, uint16_t handle, std::string_view text);
 
 inline constexpr uint16_t kStdout = 1;
 inline constexpr uint16_t kStderr = 2;

@@ -2,8 +2,8 @@
 // then the start-up.
 #include "driver/install/program.h"
 
-#include "driver/core/image.h"
 #include "driver/install/startup.h"
+#include "driver/job/image.h"
 
 namespace dumpo {
 
@@ -13,7 +13,7 @@ void runDriver(const BuildProfile& profile, pc::Machine& m, pc::Regs& regs) {
   uint16_t psp = regs.ds;
   DriverContext ctx = loadDriverImage(m, profile, psp);
   ImageSegments segments = imageSegments(profile, psp);
-  DosCalls dos(m, segments.startup, regs);
+  pc::guest::DosClient dos(m, segments.startup, regs);
   InstallContext ic{ctx, dos, psp, {}};
   startUp(ic);
 }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "driver/core/profile.h"
-#include "platform/dos/dos.h"
+#include "platform/guest/program_info.h"
 
 namespace dumpo {
 

@@ -29,7 +29,7 @@ pc::FarPtr upperFontHalf(const DriverContext& ctx) {
 }
 
 void removeResidentCopy(InstallContext& ic) {
-  const DosCalls& dos = ic.dos;
+  const pc::guest::DosClient& dos = ic.dos;
   pc::Machine& m = ic.ctx.m;
   pc::FarPtr printScreen = dos.getVector(kPrintScreenInterrupt);
   if (!signatureAt(m, printScreen)) fail(dos, Error::NotResident);

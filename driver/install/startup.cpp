@@ -6,6 +6,7 @@
 #include "driver/install/messages.h"
 #include "driver/install/removal.h"
 #include "driver/install/residency.h"
+#include "platform/guest/bios_calls.h"
 
 namespace dumpo {
 
@@ -21,12 +22,13 @@ constexpr uint8_t kCaseBit = 0x20;
 constexpr uint16_t kOwnStackTop = 0x0200;
 
 void askUser(InstallContext& ic) {
-  ic.dos.write(kStderr, ic.flags.remove ? kAskRemove : kAskInstall);
+  ic.dos.writeText(kStderr, ic.flags.remove ? kAskRemove : kAskInstall);
   for (;;) {
-    uint8_t c = uint8_t(ic.dos.readKey() & ~kCaseBit);
+    pc::guest::BiosCaller keyboard(ic.dos.machine(), ic.dos.stack());
+    uint8_t c = uint8_t(pc::guest::bios::readKey(keyboard).character & ~kCaseBit);
     if (c == 'J') {
       // No line feed: the next line is written over the question.
-      ic.dos.write(kStderr, "Ja\r");
+      ic.dos.writeText(kStderr, "Ja\r");
       return;
     }
     if (c == 'N') {

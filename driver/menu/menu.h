@@ -29,7 +29,7 @@ void drawFrame(const DriverContext& ctx);
 void drawLine(const DriverContext& ctx, int line);
 void highlight(const DriverContext& ctx, int line);
 void unhighlight(const DriverContext& ctx, int line);
-// Esc: jobStatus 2. Enter: jobFormFeed and flushBeforePrint set.
+// Esc: JobStatus::CancelledInMenu. Enter: jobFormFeed and flushBeforePrint set.
 void runMenu(const DriverContext& ctx);
 
 }  // namespace dumpo

@@ -1,10 +1,11 @@
 // The menu's key loop: stepping values, moving between lines, forcing a
 // video mode with Alt and the keypad, and leaving with Enter or Esc.
+#include "driver/core/job_status.h"
 #include "driver/core/keyboard.h"
-#include "driver/core/print_job.h"
 #include "driver/core/tones.h"
 #include "driver/menu/box.h"
 #include "driver/menu/menu.h"
+#include "driver/screen/forced_mode.h"
 #include "driver/screen/geometry.h"
 
 namespace dumpo {
@@ -116,7 +117,7 @@ void runMenu(const DriverContext& ctx) {
           moveLine(ctx, +1);
           break;
         case Action::Cancel:
-          ctx.set(dv::jobStatus, 2);
+          setJobStatus(ctx, JobStatus::CancelledInMenu);
           return;
         case Action::Accept:
           accept(ctx);

@@ -4,6 +4,8 @@
 
 #include <iterator>
 
+#include "driver/core/job_status.h"
+
 namespace dumpo {
 
 namespace {
@@ -12,7 +14,6 @@ constexpr uint8_t kPrinterService = 0x17;
 constexpr uint8_t kSerialService = 0x14;
 constexpr uint8_t kPrinterTimeOut = 0x01;  // printer status bit 0
 constexpr uint8_t kSerialTimeOut = 0x80;   // line status bit 7
-constexpr uint8_t kTimeOutStatus = 4;
 
 // Sender of each `port` value; 0 (no port) has none.
 constexpr uint16_t kSenderOfPort[] = {sender::kNull,      sender::kParallel0, sender::kParallel1,
@@ -54,7 +55,7 @@ void sendByte(const DriverContext& ctx, uint8_t b) {
   ctx.bios(call.service, r);
   if (r.ah() & call.timeOutBits) {
     // Everything else this job sends goes into nothing.
-    ctx.set(dv::jobStatus, kTimeOutStatus);
+    setJobStatus(ctx, JobStatus::PrinterTimedOut);
     ctx.set(dv::currentSender, sender::kNull);
   }
 }

@@ -1,5 +1,6 @@
 // The graphic print of the 24-pin builds: orientation, density, stretch,
 // margins and centring from the parameter block, then the band loop.
+#include "driver/core/job_status.h"
 #include "driver/printer/commands.h"
 #include "driver/render/band.h"
 #include "driver/render/graphic_params.h"
@@ -11,7 +12,6 @@ namespace dumpo {
 
 namespace {
 
-constexpr uint8_t kNotPossible = 3;
 
 struct GraphicPlan {
   GraphicParams p;
@@ -86,7 +86,7 @@ void bandLoop(const DriverContext& ctx, const GraphicPlan& g) {
     }
     sendPasses(ctx, g.layout, g.format);
     feed(ctx, kBandFeed);
-    if (ctx.get(dv::jobStatus) != 0) return;
+    if (!jobRunning(ctx)) return;
   }
 }
 
@@ -96,7 +96,7 @@ void printGraphic(const DriverContext& ctx, uint16_t blockOffset) {
   GraphicParams p = readGraphicParams(ctx, blockOffset);
   GraphicPlan g = planOf(ctx, p);
   if (!printable(ctx, g)) {
-    ctx.set(dv::jobStatus, kNotPossible);
+    setJobStatus(ctx, JobStatus::NotPossible);
     return;
   }
   beginPrint(ctx);

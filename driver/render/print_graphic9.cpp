@@ -2,6 +2,7 @@
 // 1/72 inch, 1 or 2 printer columns and dot rows per pixel, no stretching;
 // interleaved routines print each band in two half passes, the second
 // with the lower half of each pattern and 2/216 inch further down.
+#include "driver/core/job_status.h"
 #include "driver/printer/commands.h"
 #include "driver/render/band.h"
 #include "driver/render/page.h"
@@ -13,7 +14,6 @@ namespace dumpo {
 
 namespace {
 
-constexpr uint8_t kNotPossible = 3;
 constexpr uint8_t kHalfPassFeed = 2;
 constexpr uint8_t kAfterHalfPassesFeed = 22;
 
@@ -57,7 +57,7 @@ void bandLoop(const DriverContext& ctx, const GraphicRoutine9& r, const BandLayo
     } else {
       feed(ctx, kBandFeed);
     }
-    if (ctx.get(dv::jobStatus) != 0) return;
+    if (!jobRunning(ctx)) return;
   }
 }
 
@@ -66,7 +66,7 @@ void bandLoop(const DriverContext& ctx, const GraphicRoutine9& r, const BandLayo
 void runGraphicRoutine9(const DriverContext& ctx, uint8_t routine) {
   const GraphicRoutine9* found = graphicRoutine9(routine);
   if (!found) {
-    ctx.set(dv::jobStatus, kNotPossible);
+    setJobStatus(ctx, JobStatus::NotPossible);
     return;
   }
   const GraphicRoutine9& r = *found;
@@ -74,7 +74,7 @@ void runGraphicRoutine9(const DriverContext& ctx, uint8_t routine) {
   uint16_t lineLength = upright ? r.width : r.height;
   BandLayout layout{lineLength, r.dotColumns, r.printedColumns, 1, r.colours};
   if (lineLength == 0 || uint32_t(lineLength) * r.dotColumns != r.printedColumns || !bandFits(ctx, layout)) {
-    ctx.set(dv::jobStatus, kNotPossible);
+    setJobStatus(ctx, JobStatus::NotPossible);
     return;
   }
   beginPrint(ctx);

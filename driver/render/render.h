@@ -13,7 +13,7 @@ enum class TextPrinter : uint8_t { None = 0, Mono = 1, Color40 = 2, Color80 = 3,
 
 // Routine numbers in graphic entries of the 9-pin dispatch table.
 inline constexpr uint8_t kRoutineReturn = 0x00;       // modes 8..0Ch: returns at once
-inline constexpr uint8_t kRoutineNotPossible = 0xFF;  // sets jobStatus 3
+inline constexpr uint8_t kRoutineNotPossible = 0xFF;  // sets JobStatus::NotPossible
 
 void runTextPrinter(const DriverContext& ctx, uint8_t textPrinter);
 // 24-pin builds: the parameter block at this data-segment offset.

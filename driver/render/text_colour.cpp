@@ -1,4 +1,5 @@
 // Colour text screens and graphics screens printed as characters.
+#include "driver/core/job_status.h"
 #include "driver/printer/commands.h"
 #include "driver/render/text_print.h"
 #include "driver/screen/geometry.h"
@@ -37,7 +38,7 @@ void printRows(const DriverContext& ctx, uint8_t rowLength, LayRow layRow) {
     readTextRow(ctx, r, rowLength);
     layRow(rowLength);
     printRowInPasses(ctx, rowLength);
-    if (ctx.get(dv::jobStatus) != 0) break;
+    if (!jobRunning(ctx)) break;
   }
 }
 

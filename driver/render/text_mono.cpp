@@ -1,5 +1,6 @@
 // Monochrome text: intensity prints bold, the underline attribute
 // underlined, reverse video as the character overprinted with shading.
+#include "driver/core/job_status.h"
 #include "driver/core/keyboard.h"
 #include "driver/printer/channel.h"
 #include "driver/printer/commands.h"
@@ -51,7 +52,7 @@ void printMonoText(const DriverContext& ctx) {
     readTextRow(ctx, r, kRowLength80);
     if (printCharacters(ctx, n)) printShading(ctx, n);
     lineFeed(ctx);
-    if (ctx.get(dv::jobStatus) != 0) break;
+    if (!jobRunning(ctx)) break;
   }
   endPrint(ctx);
 }

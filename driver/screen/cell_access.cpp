@@ -8,40 +8,22 @@ namespace dumpo {
 
 namespace {
 
-constexpr uint8_t kBiosSetCursor = 0x02;
-constexpr uint8_t kBiosReadCharacter = 0x08;
-constexpr uint8_t kBiosWriteCharacter = 0x09;
-
 // The cursor stays where the last call put it; the job restores it.
 void setCursor(const DriverContext& ctx, uint8_t column, uint8_t row) {
-  pc::Regs r;
-  r.setAh(kBiosSetCursor);
-  r.setBh(ctx.get(dv::page));
-  r.setDh(row);
-  r.setDl(column);
-  ctx.bios(0x10, r);
+  pc::guest::bios::setCursor(ctx.biosCaller(), ctx.get(dv::page), {column, row});
 }
 
 }  // namespace
 
 Cell readBiosCell(const DriverContext& ctx, uint8_t column, uint8_t row) {
   setCursor(ctx, column, row);
-  pc::Regs r;
-  r.setAh(kBiosReadCharacter);
-  r.setBh(ctx.get(dv::page));
-  ctx.bios(0x10, r);
-  return Cell{r.al(), r.ah()};
+  pc::guest::bios::Cell cell = pc::guest::bios::readCell(ctx.biosCaller(), ctx.get(dv::page));
+  return Cell{cell.character, cell.attribute};
 }
 
 void writeBiosCell(const DriverContext& ctx, uint8_t column, uint8_t row, Cell cell) {
   setCursor(ctx, column, row);
-  pc::Regs r;
-  r.setAh(kBiosWriteCharacter);
-  r.setAl(cell.character);
-  r.setBl(cell.attribute);
-  r.setBh(ctx.get(dv::page));
-  r.cx = 1;
-  ctx.bios(0x10, r);
+  pc::guest::bios::writeCell(ctx.biosCaller(), ctx.get(dv::page), {cell.character, cell.attribute}, 1);
 }
 
 Cell readCell(const DriverContext& ctx, uint8_t column, uint8_t row) {

@@ -3,13 +3,11 @@
 // in its dynamic save area.
 #include "driver/screen/geometry.h"
 
-#include "driver/screen/bios_data.h"
-
 namespace dumpo {
 
 std::optional<std::array<uint8_t, 16>> readEgaPalette(const DriverContext& ctx) {
   if (ctx.get(dv::egaColor) != 1) return std::nullopt;
-  pc::FarPtr table = ctx.m.readFar(bios_data::kSegment, bios_data::kEgaSavePointer);
+  pc::FarPtr table = ctx.biosData().get(pc::bda::kEgaSavePointer);
   if (table.isNull()) return std::nullopt;
   // The second pointer of the save-pointer table is the dynamic save area.
   pc::FarPtr saveArea = ctx.m.readFar(table.segment, uint16_t(table.offset + 4));

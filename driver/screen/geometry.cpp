@@ -10,27 +10,23 @@ namespace dumpo {
 
 namespace {
 
-namespace bd = bios_data;
-
-uint8_t biosByte(const DriverContext& ctx, uint16_t offset) { return ctx.m.read8(bd::kSegment, offset); }
-
 // The 350-line EGA modes need odd/even addressing when the card has only
 // 64 KB (memory size bits 5-6 both clear).
 void setEgaModeRegister(const DriverContext& ctx, uint8_t mode) {
   if (!isEgaGraphicsMode(mode)) return;
-  bool only64Kb = (biosByte(ctx, bd::kEgaInfo) & 0x60) == 0;
+  bool only64Kb = (ctx.biosData().get(pc::bda::kEgaInfo) & 0x60) == 0;
   uint8_t value = ((mode == 0x0F || mode == 0x10) && only64Kb) ? 0x10 : 0x00;
   ctx.m.out(video_ports::kGraphicsIndex, video_ports::kModeRegister);
   ctx.m.out(video_ports::kGraphicsData, value);
 }
 
 void setCgaColours(const DriverContext& ctx) {
-  uint8_t palette = biosByte(ctx, bd::kPalette);
+  uint8_t palette = ctx.biosData().get(pc::bda::kPaletteByte);
   uint8_t colorSelect = palette & 0x0F;
   ctx.set(dv::colorSelect, colorSelect);
   // Value 0 of every palette row is the background: the colour select.
   for (uint16_t row = 0; row < 8; ++row) ctx.data.setByteAt(dv::cgaPaletteTable, uint16_t(row * 4), colorSelect);
-  uint8_t index = uint8_t(((palette & 0x30) >> 4) | (biosByte(ctx, bd::kModeSelect) & 0x04));
+  uint8_t index = uint8_t(((palette & 0x30) >> 4) | (ctx.biosData().get(pc::bda::kModeSelect) & 0x04));
   ctx.set(dv::cgaPaletteIndex, index);
 }
 
@@ -51,15 +47,15 @@ void setMenuColours(const DriverContext& ctx, uint8_t mode) {
 }
 
 void setTextGeometry(const DriverContext& ctx, uint8_t mode) {
-  ctx.set(dv::columns, uint8_t(ctx.m.read16(bd::kSegment, bd::kColumns)));
+  ctx.set(dv::columns, uint8_t(ctx.biosData().get(pc::bda::kColumns)));
   ModeGeometry g = mode < kModeCount ? kModeGeometryTable[mode] : ModeGeometry{0, 0, 0};
   uint8_t rows = g.rows;
   uint16_t cellHeight = g.cellHeight;
   // EGA graphics modes: the BIOS knows the character height and rows in
   // force (43-line screens); EGA text modes keep the table's 25 rows.
   if (ctx.get(dv::egaActive) == 1 && mode >= 8 && mode <= 0x10) {
-    rows = uint8_t(biosByte(ctx, bd::kEgaRowsMinusOne) + 1);
-    cellHeight = ctx.m.read16(bd::kSegment, bd::kEgaCharHeight);
+    rows = uint8_t(ctx.biosData().get(pc::bda::kRowsMinusOne) + 1);
+    cellHeight = ctx.biosData().get(pc::bda::kCharHeight);
   }
   ctx.set(dv::rows, rows);
   ctx.set(dv::cellWidth, g.cellWidth);

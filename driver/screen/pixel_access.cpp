@@ -7,27 +7,12 @@ namespace dumpo {
 
 namespace {
 
-constexpr uint8_t kBiosReadPixel = 0x0D;
-constexpr uint8_t kBiosWritePixel = 0x0C;
-
 uint8_t readBiosPixel(const DriverContext& ctx, uint16_t x, uint16_t y) {
-  pc::Regs r;
-  r.setAh(kBiosReadPixel);
-  r.setBh(ctx.get(dv::page));
-  r.cx = x;
-  r.dx = y;
-  ctx.bios(0x10, r);
-  return r.al();
+  return pc::guest::bios::readPixel(ctx.biosCaller(), ctx.get(dv::page), x, y);
 }
 
 void writeBiosPixel(const DriverContext& ctx, uint16_t x, uint16_t y, uint8_t value) {
-  pc::Regs r;
-  r.setAh(kBiosWritePixel);
-  r.setAl(value);
-  r.setBh(ctx.get(dv::page));
-  r.cx = x;
-  r.dx = y;
-  ctx.bios(0x10, r);
+  pc::guest::bios::writePixel(ctx.biosCaller(), ctx.get(dv::page), x, y, value);
 }
 
 }  // namespace

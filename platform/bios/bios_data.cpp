@@ -50,13 +50,13 @@ void powerOnBiosData(Machine& machine, uint16_t equipmentDisplayBits, int parall
   serialPorts = std::clamp(serialPorts, 0, int(kSerialBases.size()));
   bda::Area area(machine);
   for (uint16_t i = 0; i < 4; ++i) {
-    area.setWord(uint16_t(bda::kSerialPortTable + 2 * i), i < serialPorts ? kSerialBases[i] : 0);
+    area.setWord(uint16_t(bda::kSerialPortTable.offset + 2 * i), i < serialPorts ? kSerialBases[i] : 0);
   }
   for (uint16_t i = 0; i < 3; ++i) {
-    area.setWord(uint16_t(bda::kParallelPortTable + 2 * i), i < parallelPorts ? kParallelBases[i] : 0);
-    area.setByte(uint16_t(bda::kPrinterTimeouts + i), kPrinterTimeoutSeconds);
+    area.setWord(uint16_t(bda::kParallelPortTable.offset + 2 * i), i < parallelPorts ? kParallelBases[i] : 0);
+    area.setByte(uint16_t(bda::kPrinterTimeouts.offset + i), kPrinterTimeoutSeconds);
   }
-  for (uint16_t i = 0; i < 2; ++i) area.setByte(uint16_t(bda::kSerialTimeouts + i), kSerialTimeoutSeconds);
+  for (uint16_t i = 0; i < 2; ++i) area.setByte(uint16_t(bda::kSerialTimeouts.offset + i), kSerialTimeoutSeconds);
   area.setWord(bda::kEquipment, equipmentWord(equipmentDisplayBits, parallelPorts, serialPorts));
   area.setWord(bda::kMemorySizeKb, kMemoryKb);
   area.setByte(bda::kPrintScreenStatus, 0);

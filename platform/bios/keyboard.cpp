@@ -51,8 +51,8 @@ void Keyboard::powerOn() {
   Machine& m = impl_->m;
   bda::Area area(m);
   keybuf::reset(m);
-  area.setWord(bda::kBufferStartPointer, bda::kBufferStart);
-  area.setWord(bda::kBufferEndPointer, bda::kBufferEnd);
+  area.setWord(bda::kBufferStartPointer, bda::kKeyboardBuffer.offset);
+  area.setWord(bda::kBufferEndPointer, uint16_t(bda::kKeyboardBuffer.offset + bda::kKeyboardBuffer.size));
   area.setByte(bda::kShiftState, 0);
   area.setByte(bda::kShiftState2, 0);
   area.setByte(bda::kAltKeypadValue, 0);

@@ -5,22 +5,26 @@
 namespace pc::keybuf {
 
 namespace {
+// Head and tail hold offsets in segment 0040h: the slots of the ring.
+constexpr uint16_t kFirstSlot = bda::kKeyboardBuffer.offset;
+constexpr uint16_t kPastLastSlot = bda::kKeyboardBuffer.offset + bda::kKeyboardBuffer.size;
+
 uint16_t advance(uint16_t pointer) {
   pointer = uint16_t(pointer + 2);
-  return pointer >= bda::kBufferEnd ? bda::kBufferStart : pointer;
+  return pointer >= kPastLastSlot ? kFirstSlot : pointer;
 }
 // A pointer damaged by a program is taken back into the ring rather than
 // followed out of it.
 uint16_t sane(uint16_t pointer) {
-  if (pointer < bda::kBufferStart || pointer >= bda::kBufferEnd || (pointer & 1) != 0) return bda::kBufferStart;
+  if (pointer < kFirstSlot || pointer >= kPastLastSlot || (pointer & 1) != 0) return kFirstSlot;
   return pointer;
 }
 }  // namespace
 
 void reset(Machine& m) {
   bda::Area area(m);
-  area.setWord(bda::kBufferHead, bda::kBufferStart);
-  area.setWord(bda::kBufferTail, bda::kBufferStart);
+  area.setWord(bda::kBufferHead, kFirstSlot);
+  area.setWord(bda::kBufferTail, kFirstSlot);
 }
 
 bool isEmpty(Machine& m) {

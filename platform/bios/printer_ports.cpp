@@ -104,7 +104,7 @@ struct PrinterPorts::Impl {
   }
 
   void printerService(Regs& r) {
-    if (!present(bda::kParallelPortTable, r.dx, kParallelCount)) {
+    if (!present(bda::kParallelPortTable.offset, r.dx, kParallelCount)) {
       r.setAh(kPrinterTimeout | kPrinterError);
       return;
     }
@@ -135,7 +135,7 @@ struct PrinterPorts::Impl {
   }
 
   void serialService(Regs& r) {
-    if (!present(bda::kSerialPortTable, r.dx, kSerialCount)) {
+    if (!present(bda::kSerialPortTable.offset, r.dx, kSerialCount)) {
       r.setAh(kLineTimeout);
       return;
     }

@@ -12,17 +12,17 @@ constexpr size_t kLabelLength = 8;
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
-BatchReadResult readBatchLine(DosClient& dos, const std::string& file, uint32_t offset) {
-  DosClient::Answer opened = dos.open(file, 0);
-  if (!opened.ok()) return {BatchRead::Missing, {}};
+BatchReadResult readBatchLine(const guest::DosClient& dos, const std::string& file, uint32_t offset) {
+  guest::DosAnswer opened = dos.open(file, 0);
+  if (!opened.ok) return {BatchRead::Missing, {}};
   uint16_t handle = opened.value;
   BatchLine line{{}, offset};
   bool any = false;
   bool ended = false;
   bool afterCarriageReturn = false;
-  if (!dos.seek(handle, offset).ok()) ended = true;
+  if (!dos.seekFromStart(handle, offset).ok) ended = true;
   while (!ended) {
-    std::optional<std::string> chunk = dos.read(handle, kChunk);
+    std::optional<std::string> chunk = dos.readText(handle, kChunk);
     if (!chunk || chunk->empty()) break;
     for (char c : *chunk) {
       if (afterCarriageReturn) {
@@ -60,7 +60,7 @@ std::string batchLabelName(std::string_view text) {
   return upperAscii(text.substr(0, std::min(end, kLabelLength)));
 }
 
-std::optional<uint32_t> findBatchLabel(DosClient& dos, const std::string& file, const std::string& label) {
+std::optional<uint32_t> findBatchLabel(const guest::DosClient& dos, const std::string& file, const std::string& label) {
   uint32_t offset = 0;
   while (true) {
     BatchReadResult r = readBatchLine(dos, file, offset);

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/dos/dos_client.h"
+#include "platform/guest/dos_client.h"
 
 namespace pc::dos {
 
@@ -27,11 +27,11 @@ struct BatchReadResult {
 // The line that begins at `offset`. A carriage return with a line feed, a
 // carriage return alone or a line feed alone ends a line; 1Ah or the end
 // of the file ends the file.
-BatchReadResult readBatchLine(DosClient& dos, const std::string& file, uint32_t offset);
+BatchReadResult readBatchLine(const guest::DosClient& dos, const std::string& file, uint32_t offset);
 
 // The offset just behind the label line ":label" (first 8 characters,
 // case-insensitive), searched from the start of the file.
-std::optional<uint32_t> findBatchLabel(DosClient& dos, const std::string& file, const std::string& label);
+std::optional<uint32_t> findBatchLabel(const guest::DosClient& dos, const std::string& file, const std::string& label);
 
 // A label as GOTO and ":" lines write it: leading blanks and one colon
 // dropped, up to the first blank, upper case, 8 characters.

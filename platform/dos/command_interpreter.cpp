@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/dos/batch_reader.h"
-#include "platform/dos/dos_client.h"
 #include "platform/dos/dos_names.h"
+#include "platform/guest/dos_client.h"
 
 namespace pc::dos {
 
@@ -84,7 +84,7 @@ std::string extensionOf(std::string_view name) {
 
 class CommandInterpreter {
  public:
-  CommandInterpreter(Machine& m, uint16_t psp) : m_(m), psp_(psp), dos_(m, FarPtr{kScratchOffset, psp}) {}
+  CommandInterpreter(Machine& m, uint16_t psp) : m_(m), psp_(psp), dos_(m, psp, Regs{}, kScratchOffset) {}
 
   int run() {
     std::string tail = commandTail();
@@ -117,7 +117,7 @@ class CommandInterpreter {
     return out;
   }
 
-  void write(std::string_view text) { dos_.write(1, text); }
+  void write(std::string_view text) { dos_.writeText(1, text); }
 
   std::string prompt() { return "C:\\" + dos_.currentDirectory() + ">"; }
 
@@ -216,8 +216,8 @@ class CommandInterpreter {
     bool condition;
     if (takeWord(rest, "EXIST")) {
       size_t n = programNameLength(rest);
-      DosClient::Answer a = dos_.attributes(rest.substr(0, n));
-      condition = a.ok() && !(a.value & kAttrDirectory);
+      guest::DosAnswer a = dos_.attributes(rest.substr(0, n));
+      condition = a.ok && !(a.value & kAttrDirectory);
       rest = rest.substr(n);
     } else if (takeWord(rest, "ERRORLEVEL")) {
       size_t n = 0;
@@ -250,7 +250,7 @@ class CommandInterpreter {
       return;
     }
     std::optional<std::string> path = withoutDotDirectories(target);
-    if (!path || !dos_.changeDirectory(*path).ok()) write(kBadDirectory);
+    if (!path || !dos_.changeDirectory(*path).ok) write(kBadDirectory);
   }
 
   // DOS itself takes no "." or ".." in names; the interpreter turns them
@@ -297,8 +297,8 @@ class CommandInterpreter {
       for (std::string_view known : kProgramExtensions) candidates.push_back(std::string(name) + std::string(known));
     }
     for (const std::string& candidate : candidates) {
-      DosClient::Answer a = dos_.attributes(candidate);
-      if (a.ok() && !(a.value & kAttrDirectory)) return candidate;
+      guest::DosAnswer a = dos_.attributes(candidate);
+      if (a.ok && !(a.value & kAttrDirectory)) return candidate;
     }
     return std::nullopt;
   }
@@ -328,10 +328,10 @@ class CommandInterpreter {
       lastCode_ = 1;
       return;
     }
-    DosClient::Answer started = dos_.exec(*program, tail);
-    if (!started.ok()) {
-      showExecError(started.error);
-      lastCode_ = started.error;
+    guest::DosAnswer started = dos_.execute(*program, tail);
+    if (!started.ok) {
+      showExecError(started.value);
+      lastCode_ = started.value;
       return;
     }
     lastCode_ = dos_.returnCode() & 0xFF;
@@ -346,7 +346,7 @@ class CommandInterpreter {
 
   Machine& m_;
   uint16_t psp_;
-  DosClient dos_;
+  guest::DosClient dos_;
   bool echo_ = true;
   bool exit_ = false;
   std::optional<Batch> batch_;
@@ -365,7 +365,7 @@ ProgramInfo commandInterpreterProgram() {
   info.main = [](Machine& m, Regs& regs) {
     CommandInterpreter shell(m, regs.ds);
     int code = shell.run();
-    DosClient(m, FarPtr{kScratchOffset, regs.ds}).exit(uint8_t(code));
+    guest::DosClient(m, regs.ds, Regs{}, kScratchOffset).exit(uint8_t(code));
   };
   info.fileContent = std::string(kFileContent);
   return info;

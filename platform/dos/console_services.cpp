@@ -21,7 +21,7 @@ void Kernel::writeConsole(int handle, std::string_view bytes) {
   if (bytes.empty()) return;
   if (output.empty() || output.back().handle != handle) output.push_back({handle, {}});
   output.back().bytes.append(bytes);
-  uint8_t page = m.read8(bda::kSegment, bda::kActivePage);
+  uint8_t page = m.read8(bda::kSegment, bda::kActivePage.offset);
   auto teletype = [&](uint8_t c) {
     Regs v;
     v.ax = uint16_t(0x0E00 | c);
@@ -82,7 +82,7 @@ std::string Kernel::readConsoleLine(size_t maxChars) {
       // that the program continues itself.
       Regs v;
       v.ax = 0x0E00 | kCarriageReturn;
-      v.bx = uint16_t(m.read8(bda::kSegment, bda::kActivePage) << 8);
+      v.bx = uint16_t(m.read8(bda::kSegment, bda::kActivePage.offset) << 8);
       m.intr(0x10, v);
       return line;
     }

@@ -34,9 +34,8 @@ struct CellColors {
   bool underline;
 };
 
-using ColorOf = uint32_t (*)(const VideoHardware&, int);
-
-uint32_t cgaColor(const VideoHardware&, int c) { return kRgb16[size_t(c & 15)]; }
+// The 16 colours a text attribute names.
+using TextColors = std::array<uint32_t, 16>;
 
 }  // namespace
 
@@ -52,9 +51,9 @@ std::array<uint32_t, 4> cgaGraphicsColors(uint8_t modeReg, uint8_t colorReg) {
           kRgb16[size_t(base[2] + intense)]};
 }
 
-uint32_t egaColor(const VideoHardware& hw, int c) {
-  uint8_t v = hw.ega->attr[size_t(c & 15)];
-  return hw.ega->sixtyFourColours(hw.ega->shownMode) ? rgbOf64(v) : rgbOf16((v & 7) | ((v & 0x10) >> 1));
+uint32_t egaColor(const EgaCard::View& ega, int c) {
+  uint8_t v = ega.palette[size_t(c & 15)];
+  return ega.sixtyFourColours ? rgbOf64(v) : rgbOf16((v & 7) | ((v & 0x10) >> 1));
 }
 
 namespace {
@@ -66,7 +65,7 @@ CellColors monoAttribute(uint8_t attr) {
   return {bright ? kMonoBright : kMonoNormal, kMonoOff, (attr & 0x07) == 0x01};
 }
 
-void drawText(const VideoHardware& hw, const TextScreen& t, ColorOf colorOf, DisplayImage& img) {
+void drawText(const TextScreen& t, const TextColors& colors, DisplayImage& img) {
   const int fontWidth = t.cellWidth == 16 ? 16 : 8;
   for (int row = 0; row < 25; ++row) {
     for (int col = 0; col < t.columns; ++col) {
@@ -79,7 +78,7 @@ void drawText(const VideoHardware& hw, const TextScreen& t, ColorOf colorOf, Dis
         c = monoAttribute(attr);
       } else {
         int back = t.blinkBit ? (attr >> 4) & 7 : attr >> 4;
-        c = {colorOf(hw, attr & 15), colorOf(hw, back), false};
+        c = {colors[size_t(attr & 15)], colors[size_t(back & 15)], false};
       }
       bool cursorHere = t.cursor == (t.start / 2 + cellIndex) % (t.mask / 2 + 1);
       const uint8_t* glyph = &t.font[size_t(ch) * size_t(t.cellHeight)];
@@ -103,22 +102,22 @@ void drawText(const VideoHardware& hw, const TextScreen& t, ColorOf colorOf, Dis
   }
 }
 
-TextScreen textScreen(const uint8_t* ram, uint32_t mask, const Crtc& crtc, int columns, int cellWidth,
+TextScreen textScreen(const uint8_t* ram, uint32_t mask, const CrtcView& crtc, int columns, int cellWidth,
                       int cellHeight, bool mono, bool blinkBit) {
   TextScreen t{};
   t.ram = ram;
   t.mask = mask;
-  t.start = uint32_t(crtc.startAddress()) * 2;
+  t.start = uint32_t(crtc.startAddress) * 2;
   t.columns = columns;
   t.cellWidth = cellWidth;
   t.cellHeight = cellHeight;
   t.font = cellHeight == 14 ? kRomFont8x14.data() : kRomFont8x8.data();
   t.mono = mono;
   t.blinkBit = blinkBit;
-  int start = crtc.cursorStart(), end = crtc.cursorEnd() & 0x1F;
+  int start = crtc.cursorStart, end = crtc.cursorEnd & 0x1F;
   t.cursor = UINT32_MAX;
   if (!(start & 0x20)) {
-    t.cursor = crtc.cursorAddress();
+    t.cursor = crtc.cursorAddress;
     t.cursorStart = start & 0x1F;
     t.cursorEnd = end;
   }
@@ -148,20 +147,23 @@ DisplayImage drawCgaGraphics(const uint8_t* ram, uint8_t modeReg, uint8_t colorR
   return img;
 }
 
-DisplayImage drawPlanar(const VideoHardware& hw, const ModeInfo& info, bool mono) {
-  int scale = info.width == 320 ? 2 : 1;
-  DisplayImage img = blank(640, info.height);
-  uint32_t start = (mono ? hw.monoCrtc : hw.colorCrtc).startAddress();
-  for (int y = 0; y < info.height; ++y) {
+// The EGA's own graphics: 320 x 200 dots doubled, 640 x 200 or 640 x 350.
+DisplayImage drawPlanar(const EgaCard& ega, const EgaCard::View& view, bool mono) {
+  int scale = view.width == 320 ? 2 : 1;
+  DisplayImage img = blank(640, view.lines);
+  ModeInfo layout;
+  layout.bytesPerLine = uint16_t(view.width / 8);
+  const EgaPlanes& planes = ega.planes();
+  for (int y = 0; y < view.lines; ++y) {
     for (int x = 0; x < 640; ++x) {
       int px = x / scale;
-      uint32_t offset = planarOffset(info, start, uint32_t(px), uint32_t(y));
-      int v = hw.ega->planes.pixel(offset, 7 - (px & 7));
+      uint32_t offset = planarOffset(layout, view.crtc.startAddress, uint32_t(px), uint32_t(y));
+      int v = planes.pixel(offset, 7 - (px & 7));
       uint32_t rgb;
       if (mono) {
         rgb = monoLevel((v & 3) == 3 ? 2 : (v & 3) ? 1 : 0);
       } else {
-        rgb = egaColor(hw, v);
+        rgb = egaColor(view, v);
       }
       img.rgb[size_t(y * 640 + x)] = rgb;
     }
@@ -169,11 +171,11 @@ DisplayImage drawPlanar(const VideoHardware& hw, const ModeInfo& info, bool mono
   return img;
 }
 
-DisplayImage drawHerculesGraphics(const VideoHardware& hw) {
+DisplayImage drawHerculesGraphics(const uint8_t* ram, const HerculesCard::View& view) {
   DisplayImage img = blank(720, 348);
-  uint32_t page = (hw.herculesMode & 0x80) ? 0x8000 : 0;
+  uint32_t page = view.secondPage ? 0x8000 : 0;
   for (int y = 0; y < 348; ++y) {
-    const uint8_t* line = &hw.monoRam[page + herculesRowOffset(uint32_t(y))];
+    const uint8_t* line = &ram[page + herculesRowOffset(uint32_t(y))];
     for (int x = 0; x < 720; ++x) {
       img.rgb[size_t(y * 720 + x)] = (line[x >> 3] >> (7 - (x & 7))) & 1 ? kMonoNormal : kMonoOff;
     }
@@ -181,32 +183,62 @@ DisplayImage drawHerculesGraphics(const VideoHardware& hw) {
   return img;
 }
 
+TextColors cgaTextColors() {
+  TextColors colors;
+  std::copy(kRgb16.begin(), kRgb16.end(), colors.begin());
+  return colors;
+}
+
+TextColors egaTextColors(const EgaCard::View& view) {
+  TextColors colors;
+  for (int c = 0; c < 16; ++c) colors[size_t(c)] = egaColor(view, c);
+  return colors;
+}
+
 DisplayImage drawMono(const VideoHardware& hw) {
-  if (hw.hercules() && (hw.herculesMode & 0x02)) return drawHerculesGraphics(hw);
-  if (hw.isEgaMono() && hw.ega->shownMode == 0x0F) return drawPlanar(hw, *findMode(0x0F), true);
+  if (const HerculesCard* hgc = hw.herculesCard(); hgc && hgc->view().graphics) {
+    return drawHerculesGraphics(hw.monoRam.data(), hgc->view());
+  }
+  if (hw.isEgaMono()) {
+    EgaCard::View view = hw.ega()->view();
+    if (view.graphics) return drawPlanar(*hw.ega(), view, true);
+  }
   DisplayImage img = blank(720, 350);
   uint32_t mask = hw.monoTextMask();
-  drawText(hw, textScreen(hw.monoRam.data(), mask, hw.monoCrtc, 80, 9, 14, true, true), cgaColor, img);
+  drawText(textScreen(hw.monoRam.data(), mask, hw.crtcView(true), 80, 9, 14, true, true), cgaTextColors(), img);
   return img;
 }
 
-DisplayImage drawColor(const VideoHardware& hw) {
-  bool isEga = hw.color == ColorCard::Ega;
-  const ModeInfo* shown = isEga ? findMode(hw.ega->shownMode) : nullptr;
-  bool graphics = isEga ? shown->graphics() : (hw.cgaMode & 0x02) != 0;
-  if (graphics && (!isEga || shown->layout != ModeLayout::Planar)) {
-    return drawCgaGraphics(hw.colorRam.data(), hw.cgaMode, hw.cgaColor);
-  }
-  if (graphics) return drawPlanar(hw, *shown, false);
-  int columns = isEga ? shown->columns : ((hw.cgaMode & 0x01) ? 80 : 40);
-  int cellHeight = isEga && hw.ega->kind == AdapterKind::Ega64 ? 14 : 8;
-  DisplayImage img = blank(640, 25 * cellHeight);
-  uint32_t mask = isEga ? 0x7FFF : 0x3FFF;
-  bool blinkBit = isEga ? (hw.ega->attr[0x10] & 0x08) != 0 : (hw.cgaMode & 0x20) != 0;
-  TextScreen t = textScreen(hw.colorRam.data(), mask, hw.colorCrtc, columns, columns == 40 ? 16 : 8, cellHeight,
-                            false, blinkBit);
-  drawText(hw, t, isEga ? egaColor : cgaColor, img);
+DisplayImage drawColorText(const TextScreen& t, const TextColors& colors) {
+  DisplayImage img = blank(640, 25 * t.cellHeight);
+  drawText(t, colors, img);
   return img;
+}
+
+DisplayImage drawEga(const VideoHardware& hw) {
+  const EgaCard& ega = *hw.ega();
+  EgaCard::View view = ega.view();
+  if (view.graphics && !view.planar) {
+    return drawCgaGraphics(hw.colorRam.data(), view.cgaColors.modeControl, view.cgaColors.colorSelect);
+  }
+  if (view.graphics) return drawPlanar(ega, view, false);
+  // The ROM fonts have 8 and 14 rows.
+  int cellHeight = view.cellHeight >= 14 ? 14 : 8;
+  TextScreen t = textScreen(hw.colorRam.data(), 0x7FFF, view.crtc, view.columns, view.columns == 40 ? 16 : 8,
+                            cellHeight, false, view.blink);
+  return drawColorText(t, egaTextColors(view));
+}
+
+DisplayImage drawColor(const VideoHardware& hw) {
+  if (hw.color == ColorCard::Ega) return drawEga(hw);
+  CgaCard::View view = hw.cga()->view();
+  if (view.colors.graphics()) {
+    return drawCgaGraphics(hw.colorRam.data(), view.colors.modeControl, view.colors.colorSelect);
+  }
+  int columns = view.colors.eightyColumns() ? 80 : 40;
+  TextScreen t = textScreen(hw.colorRam.data(), 0x3FFF, view.crtc, columns, columns == 40 ? 16 : 8, 8, false,
+                            view.colors.blink());
+  return drawColorText(t, cgaTextColors());
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ DisplayImage renderDisplay(const VideoHardware& hw, bool monochrome);
 std::array<uint32_t, 4> cgaGraphicsColors(uint8_t modeReg, uint8_t colorReg);
 // The colour of a pixel value or attribute colour on a colour EGA,
 // through its palette registers.
-uint32_t egaColor(const VideoHardware& hw, int value);
+uint32_t egaColor(const EgaCard::View& ega, int value);
 // Monochrome dots: 0 off, 1 normal, 2 bright.
 uint32_t monoLevel(int level);
 

@@ -1,43 +1,45 @@
 #include "platform/video/ega_planes.h"
 
+#include "platform/guest/video_ports.h"
+
 namespace pc {
 namespace {
 
-// Graphics controller register numbers.
-constexpr int kSetReset = 0, kEnableSetReset = 1, kColorCompare = 2, kDataRotate = 3, kReadMap = 4, kMode = 5,
-              kColorDontCare = 7, kBitMask = 8;
-// Sequencer register 2: the planes a CPU write reaches.
-constexpr int kMapMask = 2;
+namespace gr = graphics_regs;
+constexpr uint8_t kSetReset = gr::kSetReset, kEnableSetReset = gr::kEnableSetReset, kColorCompare = gr::kColorCompare,
+                  kDataRotate = gr::kDataRotate, kReadMap = gr::kReadMapSelect, kMode = gr::kMode,
+                  kColorDontCare = gr::kColorDontCare, kBitMask = gr::kBitMask;
+constexpr uint8_t kMapMask = sequencer_regs::kMapMask;
 
 }  // namespace
 
 void EgaPlanes::resetRegisters() {
-  seq.fill(0);
-  gc.fill(0);
-  seq[kMapMask] = 0x0F;
-  gc[kColorDontCare] = 0x0F;
-  gc[kBitMask] = 0xFF;
+  seq_.fill(0);
+  gc_.fill(0);
+  seq_[kMapMask] = 0x0F;
+  gc_[kColorDontCare] = 0x0F;
+  gc_[kBitMask] = 0xFF;
 }
 
 uint8_t EgaPlanes::read(uint32_t address) {
   uint32_t offset = (address - kBase) & (kPlaneSize - 1);
   for (size_t p = 0; p < 4; ++p) latch[p] = planes[p][offset];
-  if (gc[kMode] & 0x08) {  // read mode 1: colour compare
+  if (gc_[kMode] & 0x08) {  // read mode 1: colour compare
     uint8_t match = 0xFF;
     for (int p = 0; p < 4; ++p) {
-      if (!(gc[kColorDontCare] >> p & 1)) continue;
-      uint8_t want = (gc[kColorCompare] >> p & 1) ? 0xFF : 0x00;
+      if (!(gc_[kColorDontCare] >> p & 1)) continue;
+      uint8_t want = (gc_[kColorCompare] >> p & 1) ? 0xFF : 0x00;
       match &= uint8_t(~(latch[size_t(p)] ^ want));
     }
     return match;
   }
-  return latch[gc[kReadMap] & 3];
+  return latch[gc_[kReadMap] & 3];
 }
 
 // The logical function of data rotate bits 3-4 between data and latch.
 uint8_t EgaPlanes::combine(int plane, uint8_t data) const {
   uint8_t l = latch[size_t(plane)];
-  switch ((gc[kDataRotate] >> 3) & 3) {
+  switch ((gc_[kDataRotate] >> 3) & 3) {
     case 1: return uint8_t(data & l);
     case 2: return uint8_t(data | l);
     case 3: return uint8_t(data ^ l);
@@ -47,24 +49,24 @@ uint8_t EgaPlanes::combine(int plane, uint8_t data) const {
 
 void EgaPlanes::write(uint32_t address, uint8_t value) {
   uint32_t offset = (address - kBase) & (kPlaneSize - 1);
-  uint8_t mapMask = seq[kMapMask];
-  uint8_t bitMask = gc[kBitMask];
-  int writeMode = gc[kMode] & 3;
+  uint8_t mapMask = seq_[kMapMask];
+  uint8_t bitMask = gc_[kBitMask];
+  int writeMode = gc_[kMode] & 3;
   if (writeMode == 1) {
     for (size_t p = 0; p < 4; ++p) {
       if (mapMask >> p & 1) planes[p][offset] = latch[p];
     }
     return;
   }
-  int rotate = gc[kDataRotate] & 7;
+  int rotate = gc_[kDataRotate] & 7;
   uint8_t rotated = uint8_t((value >> rotate) | (value << ((8 - rotate) & 7)));
   for (int p = 0; p < 4; ++p) {
     if (!(mapMask >> p & 1)) continue;
     uint8_t data;
     if (writeMode == 2) {
       data = (value >> p & 1) ? 0xFF : 0x00;
-    } else if (gc[kEnableSetReset] >> p & 1) {
-      data = (gc[kSetReset] >> p & 1) ? 0xFF : 0x00;
+    } else if (gc_[kEnableSetReset] >> p & 1) {
+      data = (gc_[kSetReset] >> p & 1) ? 0xFF : 0x00;
     } else {
       data = rotated;
     }

@@ -19,16 +19,17 @@ class EgaPlanes : public MemoryDevice {
   uint8_t read(uint32_t address) override;
   void write(uint32_t address, uint8_t value) override;
 
-  // Sequencer (3C4h/3C5h) and graphics controller (3CEh/3CFh) registers.
-  std::array<uint8_t, 8> seq{};
-  std::array<uint8_t, 16> gc{};
-  uint8_t seqIndex = 0;
-  uint8_t gcIndex = 0;
+  // The sequencer (3C4h/3C5h) and graphics controller (3CEh/3CFh)
+  // registers CPU accesses go through; the card's ports write them.
+  uint8_t sequencer(uint8_t reg) const { return seq_[reg & 7]; }
+  void setSequencer(uint8_t reg, uint8_t value) { seq_[reg & 7] = value; }
+  uint8_t graphics(uint8_t reg) const { return gc_[reg & 15]; }
+  void setGraphics(uint8_t reg, uint8_t value) { gc_[reg & 15] = value; }
 
   std::array<std::array<uint8_t, kPlaneSize>, 4> planes{};
   std::array<uint8_t, 4> latch{};
 
-  // Registers as the BIOS leaves them after a mode set.
+  // The registers as the card powers on: all planes written, every bit.
   void resetRegisters();
   // The pixel value (0..15) at byte `offset`, dot `bit` (7 = leftmost).
   uint8_t pixel(uint32_t offset, int bit) const {
@@ -39,6 +40,9 @@ class EgaPlanes : public MemoryDevice {
 
  private:
   uint8_t combine(int plane, uint8_t data) const;
+
+  std::array<uint8_t, 8> seq_{};
+  std::array<uint8_t, 16> gc_{};
 };
 
 }  // namespace pc

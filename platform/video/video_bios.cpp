@@ -4,6 +4,7 @@
 #include <span>
 
 #include "platform/bios/bios_data_area.h"
+#include "platform/guest/video_ports.h"
 
 namespace pc {
 namespace {
@@ -24,7 +25,7 @@ void VideoBios::powerOn() {
   m_.setVector(0x10, entry);
   m_.setVector(0x1D, kVideoParameterTable);
   m_.setVector(0x1F, FarPtr{});
-  if (hw_.ega) installEgaTables();
+  if (hw_.ega()) installEgaTables();
   // The power-on display is the one the equipment word names.
   setMode(monoActive() ? 7 : 3);
 }
@@ -36,7 +37,9 @@ bool VideoBios::monoActive() {
   return wantMono;
 }
 
-Crtc& VideoBios::activeCrtc() { return monoActive() ? hw_.monoCrtc : hw_.colorCrtc; }
+uint16_t VideoBios::activeCrtcPort() {
+  return monoActive() ? video_ports::kMonoCrtcIndex : video_ports::kColorCrtcIndex;
+}
 
 uint8_t* VideoBios::textRam(uint32_t& mask) {
   if (monoActive()) {
@@ -49,9 +52,9 @@ uint8_t* VideoBios::textRam(uint32_t& mask) {
 
 uint8_t VideoBios::charHeight(const ModeInfo& info) {
   if (info.monochrome) return 14;
-  if (!hw_.ega || hw_.color != ColorCard::Ega) return 8;
+  if (!hw_.ega() || hw_.color != ColorCard::Ega) return 8;
   if (info.mode == 0x10) return 14;
-  bool enhanced = hw_.ega->kind == AdapterKind::Ega64;
+  bool enhanced = hw_.ega()->kind() == AdapterKind::Ega64;
   return (enhanced && info.mode <= 3) ? 14 : 8;
 }
 
@@ -62,8 +65,8 @@ void VideoBios::handle(Regs& r) {
     case 0x02: setCursor(r.bh(), r.dh(), r.dl()); break;
     case 0x03: {
       uint8_t page = uint8_t(r.bh() & 7);
-      r.dx = uint16_t(bda_.byte(uint16_t(bda::kCursorPositions + 2 * page + 1)) << 8 | bda_.byte(uint16_t(bda::kCursorPositions + 2 * page)));
-      r.cx = uint16_t(bda_.byte(bda::kCursorShape + 1) << 8 | bda_.byte(bda::kCursorShape));
+      r.dx = uint16_t(bda_.byte(uint16_t(bda::kCursorPositions.offset + 2 * page + 1)) << 8 | bda_.byte(uint16_t(bda::kCursorPositions.offset + 2 * page)));
+      r.cx = uint16_t(bda_.byte(bda::kCursorShape.offset + 1) << 8 | bda_.byte(bda::kCursorShape.offset));
       break;
     }
     case 0x05: selectPage(r.al()); break;
@@ -78,12 +81,12 @@ void VideoBios::handle(Regs& r) {
     case 0x0E: teletype(r.al(), r.bl()); break;
     case 0x0F:
       // The EGA BIOS adds the keep-memory flag of the last mode set.
-      r.setAl(uint8_t(bda_.byte(bda::kVideoMode) | (hw_.ega ? bda_.byte(bda::kEgaInfo) & 0x80 : 0)));
+      r.setAl(uint8_t(bda_.byte(bda::kVideoMode) | (hw_.ega() ? bda_.byte(bda::kEgaInfo) & 0x80 : 0)));
       r.setAh(uint8_t(bda_.word(bda::kColumns)));
       r.setBh(bda_.byte(bda::kActivePage));
       break;
-    case 0x10: if (hw_.ega) egaPaletteFunction(r); break;
-    case 0x12: if (hw_.ega && r.bl() == 0x10) egaInfo(r); break;
+    case 0x10: if (hw_.ega()) egaPaletteFunction(r); break;
+    case 0x12: if (hw_.ega() && r.bl() == 0x10) egaInfo(r); break;
     case 0x13: writeString(r); break;
     default: break;
   }
@@ -117,28 +120,14 @@ void VideoBios::setMode(uint8_t modeByte) {
 }
 
 void VideoBios::programMode(const ModeInfo& info, bool onMono, bool clear) {
-  Crtc& crtc = onMono ? hw_.monoCrtc : hw_.colorCrtc;
-  crtc.setWord(0x0C, 0);
-  crtc.setWord(0x0E, 0);
-  bool egaHere = hw_.egaDrives(onMono);
-  if (onMono) {
-    if (hw_.hercules()) {
-      hw_.herculesMode = 0x28;
-      hw_.herculesConfig = 0;
-      hw_.updateUpperWindow();
-    }
+  if (hw_.egaDrives(onMono)) {
+    programEga(info, onMono);
   } else {
-    hw_.cgaMode = info.cgaModeRegister ? info.cgaModeRegister : 0x29;
-    hw_.cgaColor = info.mode == 6 ? 0x3F : 0x30;
-  }
-  if (egaHere) {
-    hw_.ega->shownMode = info.mode;
-    hw_.ega->planes.resetRegisters();
-    loadDefaultPalette(info.mode, onMono);
+    programCgaOrMono(info, onMono);
   }
   if (!clear) return;
   if (info.layout == ModeLayout::Planar) {
-    for (auto& plane : hw_.ega->planes.planes) plane.fill(0);
+    for (auto& plane : hw_.egaPlanes()->planes) plane.fill(0);
     return;
   }
   std::span<uint8_t> ram = onMono ? std::span<uint8_t>(hw_.monoRam) : std::span<uint8_t>(hw_.colorRam);
@@ -157,21 +146,21 @@ void VideoBios::fillModeData(const ModeInfo& info, bool onMono, bool clear) {
   bda_.setWord(bda::kColumns, info.columns);
   bda_.setWord(bda::kPageSize, info.pageSize);
   bda_.setWord(bda::kPageStart, 0);
-  for (uint16_t i = 0; i < 16; ++i) bda_.setByte(uint16_t(bda::kCursorPositions + i), 0);
+  for (uint16_t i = 0; i < 16; ++i) bda_.setByte(uint16_t(bda::kCursorPositions.offset + i), 0);
   bda_.setByte(bda::kActivePage, 0);
   bda_.setWord(bda::kCrtcPort, onMono ? 0x3B4 : 0x3D4);
-  bda_.setByte(bda::kModeSelect, onMono ? 0x29 : hw_.cgaMode);
-  bda_.setByte(bda::kPaletteByte, onMono ? 0x30 : hw_.cgaColor);
+  bda_.setByte(bda::kModeSelect, onMono ? 0x29 : modeControlFor(info));
+  bda_.setByte(bda::kPaletteByte, onMono ? 0x30 : colorSelectFor(info));
   bool graphics = info.graphics();
   uint8_t height = charHeight(info);
-  if (hw_.ega) {
+  if (const EgaCard* ega = hw_.ega()) {
     bool egaHere = hw_.egaDrives(onMono);
     bda_.setByte(bda::kRowsMinusOne, 24);
     bda_.setWord(bda::kCharHeight, height);
-    uint8_t memoryBits = uint8_t((hw_.ega->memoryKb / 64 - 1) << 5);
+    uint8_t memoryBits = uint8_t((ega->memoryKb() / 64 - 1) << 5);
     uint8_t egaInfo = uint8_t(memoryBits | (hw_.isEgaMono() ? 0x02 : 0) | (egaHere ? 0 : 0x08) | (clear ? 0 : 0x80));
     bda_.setByte(bda::kEgaInfo, egaInfo);
-    bda_.setByte(bda::kEgaSwitches, hw_.ega->switches);
+    bda_.setByte(bda::kEgaSwitches, ega->switches());
     if (egaHere) recordPalette();
   }
   if (graphics) {
@@ -187,29 +176,29 @@ void VideoBios::fillModeData(const ModeInfo& info, bool onMono, bool clear) {
 // ---- cursor and pages -------------------------------------------------------
 
 void VideoBios::setCursorShape(uint8_t start, uint8_t end) {
-  bda_.setByte(bda::kCursorShape, end);
-  bda_.setByte(bda::kCursorShape + 1, start);
-  Crtc& crtc = activeCrtc();
-  crtc.regs[0x0A] = start;
-  crtc.regs[0x0B] = end;
+  bda_.setByte(bda::kCursorShape.offset, end);
+  bda_.setByte(bda::kCursorShape.offset + 1, start);
+  uint16_t crtc = activeCrtcPort();
+  writeCrtc(crtc, crtc_regs::kCursorStart, start);
+  writeCrtc(crtc, crtc_regs::kCursorEnd, end);
 }
 
 void VideoBios::setCursor(uint8_t page, uint8_t row, uint8_t col) {
   page &= 7;
-  bda_.setByte(uint16_t(bda::kCursorPositions + 2 * page), col);
-  bda_.setByte(uint16_t(bda::kCursorPositions + 2 * page + 1), row);
+  bda_.setByte(uint16_t(bda::kCursorPositions.offset + 2 * page), col);
+  bda_.setByte(uint16_t(bda::kCursorPositions.offset + 2 * page + 1), row);
   if (page == bda_.byte(bda::kActivePage)) updateHardwareCursor();
 }
 
 VideoBios::CursorPosition VideoBios::cursorOf(uint8_t page) {
-  return CursorPosition{bda_.byte(uint16_t(bda::kCursorPositions + 2 * page)), bda_.byte(uint16_t(bda::kCursorPositions + 2 * page + 1))};
+  return CursorPosition{bda_.byte(uint16_t(bda::kCursorPositions.offset + 2 * page)), bda_.byte(uint16_t(bda::kCursorPositions.offset + 2 * page + 1))};
 }
 
 void VideoBios::updateHardwareCursor() {
   uint8_t page = bda_.byte(bda::kActivePage) & 7;
   auto [col, row] = cursorOf(page);
   uint16_t address = uint16_t(bda_.word(bda::kPageStart) / 2 + row * columns() + col);
-  activeCrtc().setWord(0x0E, address);
+  writeCrtcWord(activeCrtcPort(), crtc_regs::kCursorHigh, address);
 }
 
 void VideoBios::selectPage(uint8_t page) {
@@ -219,7 +208,7 @@ void VideoBios::selectPage(uint8_t page) {
   uint16_t start = uint16_t(pageStart(page));
   bda_.setWord(bda::kPageStart, start);
   bool planar = info && info->layout == ModeLayout::Planar;
-  activeCrtc().setWord(0x0C, planar ? start : uint16_t(start / 2));
+  writeCrtcWord(activeCrtcPort(), crtc_regs::kStartHigh, planar ? start : uint16_t(start / 2));
   updateHardwareCursor();
 }
 
@@ -334,7 +323,7 @@ void VideoBios::teletype(uint8_t ch, uint8_t color) {
 // attribute after each character (else BL is the attribute).
 void VideoBios::writeString(Regs& r) {
   uint8_t page = uint8_t(r.bh() & 7);
-  uint16_t savedPos = bda_.word(uint16_t(bda::kCursorPositions + 2 * page));
+  uint16_t savedPos = bda_.word(uint16_t(bda::kCursorPositions.offset + 2 * page));
   bool withAttrs = r.al() & 2;
   uint8_t saveActive = bda_.byte(bda::kActivePage);
   bda_.setByte(bda::kActivePage, page);
@@ -351,7 +340,7 @@ void VideoBios::writeString(Regs& r) {
     teletype(ch, attr);  // advances (and rewrites the same character)
   }
   bda_.setByte(bda::kActivePage, saveActive);
-  if (!(r.al() & 1)) bda_.setWord(uint16_t(bda::kCursorPositions + 2 * page), savedPos);
+  if (!(r.al() & 1)) bda_.setWord(uint16_t(bda::kCursorPositions.offset + 2 * page), savedPos);
   updateHardwareCursor();
 }
 
@@ -363,7 +352,7 @@ void VideoBios::setCgaPalette(uint8_t id, uint8_t value) {
     palette = uint8_t((palette & 0xDF) | ((value & 1) << 5));
   }
   bda_.setByte(bda::kPaletteByte, palette);
-  hw_.cgaColor = palette;
+  m_.out(video_ports::kColorSelect, palette);
 }
 
 }  // namespace pc

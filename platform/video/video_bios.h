@@ -3,6 +3,7 @@
 // 0040:0049-0066 or the equipment word sees the BIOS follow it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "platform/bios/bios_data_area.h"
@@ -36,17 +37,16 @@ class VideoBios {
   // text modes. Values as functions 0Ch/0Dh take and give them.
   uint8_t readPixel(uint8_t page, uint16_t x, uint16_t y);
   void writePixel(uint8_t page, uint16_t x, uint16_t y, uint8_t value);
-  // The palette register values in force on the EGA (16-colour modes).
-  uint8_t egaPalette(int index) const { return hw_.ega ? hw_.ega->attr[size_t(index & 15)] : uint8_t(index); }
 
  private:
   // ---- the adapter behind the BIOS ---------------------------------------
-  Crtc& activeCrtc();
+  // The CRT controller index port of the active display.
+  uint16_t activeCrtcPort();
   uint8_t* textRam(uint32_t& mask);
   const ModeInfo* modeInfo() { return findMode(bda_.byte(bda::kVideoMode)); }
   uint32_t pageStart(uint8_t page) { return uint32_t(page) * bda_.word(bda::kPageSize); }
   uint8_t columns() { return uint8_t(bda_.word(bda::kColumns)); }
-  uint8_t lastRow() { return hw_.ega && bda_.byte(bda::kRowsMinusOne) ? bda_.byte(bda::kRowsMinusOne) : 24; }
+  uint8_t lastRow() { return hw_.ega() && bda_.byte(bda::kRowsMinusOne) ? bda_.byte(bda::kRowsMinusOne) : 24; }
   uint8_t charHeight(const ModeInfo& info);
 
   // ---- functions ---------------------------------------------------------
@@ -81,6 +81,18 @@ class VideoBios {
   // is none (80h-FFh in CGA modes without a table at vector 1Fh).
   bool glyphRows(uint8_t ch, int height, uint8_t* rows);
 
+  // ---- programming the cards (video_bios_modes.cpp) ---------------------
+  // Through the card's ports, as ROM code does: each access takes the
+  // time of a port access.
+  void writeCrtc(uint16_t indexPort, uint8_t reg, uint8_t value);
+  void writeCrtcWord(uint16_t indexPort, uint8_t highReg, uint16_t value);
+  static uint8_t modeControlFor(const ModeInfo& info);
+  static uint8_t colorSelectFor(const ModeInfo& info);
+  void programCgaOrMono(const ModeInfo& info, bool onMono);
+  void programEga(const ModeInfo& info, bool onMono);
+  void writeAttribute(uint8_t reg, uint8_t value);
+  void writeAttributes(const uint8_t* values, uint8_t first, uint8_t count);
+
   // ---- EGA (video_bios_ega.cpp) ------------------------------------------
   void loadDefaultPalette(uint8_t mode, bool onMono);
   void recordPalette();
@@ -89,6 +101,9 @@ class VideoBios {
   Machine& m_;
   VideoHardware& hw_;
   bool egaSaveArea_;
+  // What the BIOS last wrote into the attribute controller, which cannot
+  // be read back: the palette goes to the save area from here.
+  std::array<uint8_t, attribute_regs::kCount> attributes_{};
   bda::Area bda_{m_};  // where the BIOS keeps its video state
 };
 

@@ -10,6 +10,7 @@
 namespace pc {
 namespace {
 
+namespace ar = attribute_regs;
 using Palette = std::array<uint8_t, 16>;
 
 // 16 colours on a 350-line display: brown is 14h, the bright colours use
@@ -41,58 +42,73 @@ void VideoBios::installEgaTables() {
     m_.writeFar(table.segment, uint16_t(table.offset + 4), kEgaDynamicSaveArea);
     for (uint16_t i = 0; i < 256; ++i) m_.write8(kEgaDynamicSaveArea.segment, i, 0);
   }
-  m_.writeFar(bda::kSegment, bda::kEgaSavePointer, table);
+  m_.writeFar(bda::kSegment, bda::kEgaSavePointer.offset, table);
   m_.setVector(0x43, kEgaFont8x14);
 }
 
 void VideoBios::loadDefaultPalette(uint8_t mode, bool onMono) {
+  bool enhanced = hw_.ega()->kind() == AdapterKind::Ega64;
   const Palette* palette = &kStandardPalette;
   if (onMono) {
     palette = &kMonoPalette;
-  } else if (hw_.ega->sixtyFourColours(mode)) {
+  } else if (enhanced && (mode <= 3 || mode == 0x10)) {
     palette = &kEnhancedPalette;
   }
-  auto& attr = hw_.ega->attr;
-  std::copy(palette->begin(), palette->end(), attr.begin());
-  attr[0x10] = onMono ? 0x0B : (mode >= 4 && mode != 7 ? 0x01 : 0x08);
-  attr[0x11] = 0;
-  bool tall = onMono || mode == 0x10 || mode == 0x0F ||
-              (hw_.ega->kind == AdapterKind::Ega64 && mode <= 3);
+  std::copy(palette->begin(), palette->end(), attributes_.begin());
+  attributes_[ar::kModeControl] = onMono ? 0x0B : (mode >= 4 && mode != 7 ? 0x01 : 0x08);
+  attributes_[ar::kOverscan] = 0;
+  writeAttributes(attributes_.data(), 0, ar::kOverscan + 1);
+  bool tall = onMono || mode == 0x10 || mode == 0x0F || (enhanced && mode <= 3);
   m_.setVector(0x43, tall ? kEgaFont8x14 : kEgaFont8x8);
 }
 
 // The BIOS keeps a copy of the palette registers (which cannot be read
 // back) wherever the save-pointer table in force names a save area.
 void VideoBios::recordPalette() {
-  FarPtr table = m_.readFar(bda::kSegment, bda::kEgaSavePointer);
+  FarPtr table = m_.readFar(bda::kSegment, bda::kEgaSavePointer.offset);
   if (table.isNull()) return;
   FarPtr area = m_.readFar(table.segment, uint16_t(table.offset + 4));
   if (area.isNull()) return;
-  const auto& attr = hw_.ega->attr;
-  for (uint16_t i = 0; i < 16; ++i) m_.write8(area.segment, uint16_t(area.offset + i), attr[i]);
-  m_.write8(area.segment, uint16_t(area.offset + 16), attr[0x11]);
+  for (uint16_t i = 0; i < ar::kPaletteCount; ++i) {
+    m_.write8(area.segment, uint16_t(area.offset + i), attributes_[i]);
+  }
+  m_.write8(area.segment, uint16_t(area.offset + ar::kPaletteCount), attributes_[ar::kOverscan]);
 }
 
 void VideoBios::egaPaletteFunction(Regs& r) {
-  auto& attr = hw_.ega->attr;
+  auto& attr = attributes_;
   switch (r.al()) {
-    case 0x00: attr[r.bl() & 0x0F] = uint8_t(r.bh() & 0x3F); break;
-    case 0x01: attr[0x11] = r.bh(); break;
-    case 0x02:
-      for (uint16_t i = 0; i < 16; ++i) attr[i] = m_.read8(r.es, uint16_t(r.dx + i));
-      attr[0x11] = m_.read8(r.es, uint16_t(r.dx + 16));
+    case 0x00: {
+      uint8_t reg = r.bl() & 0x0F;
+      attr[reg] = uint8_t(r.bh() & 0x3F);
+      writeAttribute(reg, attr[reg]);
       break;
-    case 0x03: attr[0x10] = uint8_t((attr[0x10] & ~0x08) | ((r.bl() & 1) << 3)); break;
+    }
+    case 0x01:
+      attr[ar::kOverscan] = r.bh();
+      writeAttribute(ar::kOverscan, attr[ar::kOverscan]);
+      break;
+    case 0x02:
+      for (uint16_t i = 0; i < ar::kPaletteCount; ++i) attr[i] = m_.read8(r.es, uint16_t(r.dx + i));
+      attr[ar::kOverscan] = m_.read8(r.es, uint16_t(r.dx + ar::kPaletteCount));
+      writeAttributes(attr.data(), 0, ar::kPaletteCount);
+      writeAttribute(ar::kOverscan, attr[ar::kOverscan]);
+      break;
+    case 0x03:
+      attr[ar::kModeControl] = uint8_t((attr[ar::kModeControl] & ~0x08) | ((r.bl() & 1) << 3));
+      writeAttribute(ar::kModeControl, attr[ar::kModeControl]);
+      break;
     default: return;
   }
   recordPalette();
 }
 
 void VideoBios::egaInfo(Regs& r) {
-  r.setBh(hw_.isEgaMono() ? 1 : 0);
-  r.setBl(uint8_t(hw_.ega->memoryKb / 64 - 1));
+  const EgaCard& ega = *hw_.ega();
+  r.setBh(ega.onMonoDisplay() ? 1 : 0);
+  r.setBl(uint8_t(ega.memoryKb() / 64 - 1));
   r.setCh(0);
-  r.setCl(hw_.ega->switches);
+  r.setCl(ega.switches());
 }
 
 }  // namespace pc

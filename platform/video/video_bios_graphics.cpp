@@ -25,9 +25,9 @@ uint8_t VideoBios::readPixel(uint8_t page, uint16_t x, uint16_t y) {
     case ModeLayout::Cga1Bit:
       return uint8_t((hw_.colorRam[cgaOffset(x, y, 8)] >> (7 - (x & 7))) & 1);
     case ModeLayout::Planar: {
-      if (!hw_.ega) return 0;
+      if (!hw_.egaPlanes()) return 0;
       uint32_t offset = planarOffset(*info, uint32_t(page) * info->pageSize, x, y);
-      return hw_.ega->planes.pixel(offset, 7 - (x & 7));
+      return hw_.egaPlanes()->pixel(offset, 7 - (x & 7));
     }
     case ModeLayout::Text: return 0;
   }
@@ -53,11 +53,11 @@ void VideoBios::writePixel(uint8_t page, uint16_t x, uint16_t y, uint8_t value) 
       return;
     }
     case ModeLayout::Planar: {
-      if (!hw_.ega) return;
+      if (!hw_.egaPlanes()) return;
       uint32_t offset = planarOffset(*info, uint32_t(page) * info->pageSize, x, y);
       uint8_t bit = uint8_t(0x80 >> (x & 7));
       for (int p = 0; p < 4; ++p) {
-        uint8_t& byte = hw_.ega->planes.planes[size_t(p)][offset];
+        uint8_t& byte = hw_.egaPlanes()->planes[size_t(p)][offset];
         bool on = value >> p & 1;
         if (xorMode) {
           if (on) byte ^= bit;
@@ -75,7 +75,7 @@ void VideoBios::writePixel(uint8_t page, uint16_t x, uint16_t y, uint8_t value) 
 // always paint 8x8.
 int VideoBios::graphicsCellHeight() {
   const ModeInfo* info = modeInfo();
-  return info->layout == ModeLayout::Planar && bda_.byte(bda::kCharHeight) == 14 ? 14 : 8;
+  return info->layout == ModeLayout::Planar && bda_.byte(bda::kCharHeight.offset) == 14 ? 14 : 8;
 }
 
 bool VideoBios::glyphRows(uint8_t ch, int height, uint8_t* rows) {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "platform/guest/video_ports.h"
 #include "platform/video/cp437.h"
 #include "platform/video/display_image.h"
 #include "platform/video/png_file.h"
@@ -75,14 +76,15 @@ void VideoSystem::setHercules(bool graphics, int page) {
   if (!impl_->hw.hercules()) throw std::runtime_error("no Hercules card is installed");
   if (page != 0 && page != 1) throw std::runtime_error("the Hercules page is 0 or 1");
   Machine& m = impl_->machine;
-  m.out(0x3BF, graphics ? uint8_t(page ? 0x03 : 0x01) : uint8_t(0x00));
-  m.out(0x3B8, 0x00);  // video off while the controller is reprogrammed
+  namespace vp = video_ports;
+  m.out(vp::kHerculesConfig, graphics ? uint8_t(page ? 0x03 : 0x01) : uint8_t(0x00));
+  m.out(vp::kMonoModeControl, 0x00);  // video off while the controller is reprogrammed
   const uint8_t* crtc = graphics ? kHerculesGraphicsCrtc : kHerculesTextCrtc;
   for (uint8_t i = 0; i < 12; ++i) {
-    m.out(0x3B4, i);
-    m.out(0x3B5, crtc[i]);
+    m.out(vp::kMonoCrtcIndex, i);
+    m.out(vp::kMonoCrtcData, crtc[i]);
   }
-  m.out(0x3B8, graphics ? uint8_t(0x0A | (page ? 0x80 : 0)) : uint8_t(0x28));
+  m.out(vp::kMonoModeControl, graphics ? uint8_t(0x0A | (page ? 0x80 : 0)) : uint8_t(0x28));
 }
 
 std::vector<std::string> VideoSystem::screenLines() {
@@ -143,7 +145,7 @@ uint8_t nearest(uint32_t rgb, const std::vector<uint32_t>& palette) {
 // Hercules graphics is a state of the card, not a BIOS mode: the BIOS
 // still reports mode 7 while the card shows 720 x 348 dots.
 bool VideoSystem::Impl::herculesGraphicsShown() {
-  return bios.monoActive() && hw.hercules() && (hw.herculesMode & 0x02);
+  return bios.monoActive() && hw.herculesCard() && hw.herculesCard()->view().graphics;
 }
 
 std::optional<ImageFormat> VideoSystem::imageFormat() {
@@ -173,7 +175,7 @@ void VideoSystem::loadImage(const DisplayImage& image) {
 // Hercules graphics it did not set.
 void VideoSystem::Impl::loadHerculesImage(const DisplayImage& image) {
   std::vector<uint32_t> palette = {monoLevel(0), monoLevel(1)};
-  uint32_t page = (hw.herculesMode & 0x80) ? 0x8000 : 0;
+  uint32_t page = hw.herculesCard()->view().secondPage ? 0x8000 : 0;
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
       uint8_t& byte = hw.monoRam[page + herculesRowOffset(uint32_t(y)) + uint32_t(x >> 3)];
@@ -190,10 +192,12 @@ std::vector<uint32_t> VideoSystem::Impl::modePalette(const ModeInfo& info) {
     if (info.mode == 0x0F) {
       palette = {monoLevel(0), monoLevel(1), monoLevel(1), monoLevel(2)};
     } else {
-      for (int v = 0; v < 16; ++v) palette.push_back(egaColor(hw, v));
+      EgaCard::View ega = hw.ega()->view();
+      for (int v = 0; v < 16; ++v) palette.push_back(egaColor(ega, v));
     }
   } else {
-    auto colors = cgaGraphicsColors(hw.cgaMode, hw.cgaColor);
+    CgaColors cga = hw.cga() ? hw.cga()->view().colors : hw.ega()->view().cgaColors;
+    auto colors = cgaGraphicsColors(cga.modeControl, cga.colorSelect);
     size_t count = info.layout == ModeLayout::Cga1Bit ? 2 : 4;
     palette.assign(colors.begin(), colors.begin() + long(count));
   }

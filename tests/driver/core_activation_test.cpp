@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "driver/core/activation.h"
+#include "driver/job/activation.h"
+#include "platform/guest/bios_data.h"
 #include "tests/driver/core_fixture.h"
 
 namespace dumpo {
@@ -27,10 +28,10 @@ struct Activation : DriverFixture {
     testing::fakeInterrupt(m, 0x10, [this](pc::Regs& r) {
       if (r.ah() != 0x0F) return;
       ++jobs;
-      statusDuringJob = m.read8(0x0040, 0x0100);
+      statusDuringJob = pc::bda::biosData(m).get(pc::bda::kPrintScreenStatus);
       busyDuringJob = ctx.code.get(rv::busy);
       keyboardVectorDuringJob = m.vector(9);
-      if (flagsDuringJob >= 0) m.write8(0x0040, 0x0096, uint8_t(flagsDuringJob));
+      if (flagsDuringJob >= 0) pc::bda::biosData(m).set(pc::bda::kKeyboardFlags3, uint8_t(flagsDuringJob));
       r.setAl(0x13);
     });
     ctx.set(dv::savedKeyboard, 0);
@@ -47,7 +48,7 @@ TEST(CoreActivation, PrintScreenRunsOneJobAndLeavesTheResult) {
   EXPECT_EQ(f.jobs, 1);
   EXPECT_EQ(f.statusDuringJob, 1);
   EXPECT_EQ(f.busyDuringJob, 1);
-  EXPECT_EQ(f.m.read8(0x0040, 0x0100), 0xFF);
+  EXPECT_EQ(pc::bda::biosData(f.m).get(pc::bda::kPrintScreenStatus), 0xFF);
   EXPECT_EQ(f.ctx.code.get(rv::busy), 0);
   EXPECT_EQ(f.ctx.code.get(rv::callerStackSegment), 0x1234);
   EXPECT_EQ(f.ctx.code.get(rv::callerStackPointer), 0x5678);
@@ -57,14 +58,14 @@ TEST(CoreActivation, PrintScreenRunsOneJobAndLeavesTheResult) {
 TEST(CoreActivation, NoJobWhileBusyNorBeforeInstallationEnds) {
   Activation f;
   f.ctx.code.set(rv::busy, 1);
-  f.m.write8(0x0040, 0x0100, 0x00);
-  f.m.write8(0x0040, 0x0017, 0x03);
+  pc::bda::biosData(f.m).set(pc::bda::kPrintScreenStatus, 0x00);
+  pc::bda::biosData(f.m).set(pc::bda::kShiftState, 0x03);
   pc::Regs r;
   f.m.intr(5, r);
   f.m.intr(9, r);
   EXPECT_EQ(f.jobs, 0);
   EXPECT_EQ(f.installedKeyboardCalls, 1) << "keys still reach the keyboard BIOS";
-  EXPECT_EQ(f.m.read8(0x0040, 0x0100), 0x00);
+  EXPECT_EQ(pc::bda::biosData(f.m).get(pc::bda::kPrintScreenStatus), 0x00);
   EXPECT_EQ(f.ctx.code.get(rv::busy), 1);
 }
 
@@ -77,7 +78,7 @@ TEST(CoreActivation, HotKeyNeedsBothShiftKeys) {
   for (Case c : {Case{0x00, 0}, Case{0x01, 0}, Case{0x02, 0}, Case{0x06, 0}, Case{0x05, 0}, Case{0x03, 1},
                  Case{0x07, 1}, Case{0xF3, 1}}) {
     Activation f;
-    f.m.write8(0x0040, 0x0017, c.shiftState);
+    pc::bda::biosData(f.m).set(pc::bda::kShiftState, c.shiftState);
     pc::Regs r;
     f.m.intr(9, r);
     EXPECT_EQ(f.installedKeyboardCalls, 1);
@@ -93,14 +94,14 @@ TEST(CoreActivation, SavedKeyboardSwapsTheKeyboardVectorForTheJob) {
     pc::FarPtr foreign = f.m.registerRomRoutine([](pc::Regs&) {});
     f.m.setVector(9, foreign);
     // Bit 4 changes during the job; the other bits keep what the job left.
-    f.m.write8(0x0040, 0x0096, 0x10);
+    pc::bda::biosData(f.m).set(pc::bda::kKeyboardFlags3, 0x10);
     f.flagsDuringJob = 0x03;
     pc::Regs r;
     f.m.intr(5, r);
     ASSERT_EQ(f.jobs, 1);
     EXPECT_EQ(f.keyboardVectorDuringJob, saved ? f.installedKeyboard : foreign);
     EXPECT_EQ(f.m.vector(9), foreign) << "back in the chain";
-    EXPECT_EQ(f.m.read8(0x0040, 0x0096), saved ? 0x13 : 0x03);
+    EXPECT_EQ(pc::bda::biosData(f.m).get(pc::bda::kKeyboardFlags3), saved ? 0x13 : 0x03);
     if (saved) {
       EXPECT_EQ(f.ctx.code.get(rv::jobKeyboardVector), foreign);
     }

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "driver/core/context.h"
-#include "driver/core/image.h"
+#include "driver/job/image.h"
+#include "platform/guest/bios_data.h"
 #include "platform/machine.h"
 
 namespace dumpo::testing {
@@ -50,24 +51,23 @@ struct FakePrinter {
 struct FakeTimer {
   static constexpr uint32_t kTicksPerDay = 0x1800B0;
   void install(pc::Machine& m, uint32_t start = 0) {
-    m.write16(0x0040, 0x006C, uint16_t(start));
-    m.write16(0x0040, 0x006E, uint16_t(start >> 16));
+    pc::bda::biosData(m).set(pc::bda::kTickCount, start);
     fakeInterrupt(m, 0x08, [&m](pc::Regs&) {
-      uint32_t t = m.read16(0x0040, 0x006C) | (uint32_t(m.read16(0x0040, 0x006E)) << 16);
+      uint32_t t = pc::bda::biosData(m).get(pc::bda::kTickCount);
       if (++t >= kTicksPerDay) {
         t = 0;
-        m.write8(0x0040, 0x0070, 1);
+        pc::bda::biosData(m).set(pc::bda::kMidnightFlag, 1);
       }
-      m.write16(0x0040, 0x006C, uint16_t(t));
-      m.write16(0x0040, 0x006E, uint16_t(t >> 16));
+      pc::bda::biosData(m).set(pc::bda::kTickCount, t);
       m.out(0x20, 0x20);
     });
     fakeInterrupt(m, 0x1A, [&m](pc::Regs& r) {
       if (r.ah() != 0) return;
-      r.dx = m.read16(0x0040, 0x006C);
-      r.cx = m.read16(0x0040, 0x006E);
-      r.setAl(m.read8(0x0040, 0x0070));
-      m.write8(0x0040, 0x0070, 0);
+      uint32_t ticks = pc::bda::biosData(m).get(pc::bda::kTickCount);
+      r.dx = uint16_t(ticks);
+      r.cx = uint16_t(ticks >> 16);
+      r.setAl(pc::bda::biosData(m).get(pc::bda::kMidnightFlag));
+      pc::bda::biosData(m).set(pc::bda::kMidnightFlag, 0);
     });
   }
 };

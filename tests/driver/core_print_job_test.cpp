@@ -2,8 +2,10 @@
 
 #include <map>
 
-#include "driver/core/bios_data.h"
-#include "driver/core/print_job.h"
+#include "driver/core/job_status.h"
+#include "driver/job/print_job.h"
+#include "driver/screen/forced_mode.h"
+#include "platform/guest/bios_data.h"
 #include "tests/driver/core_fixture.h"
 
 namespace dumpo {
@@ -56,17 +58,17 @@ struct JobFixture : DriverFixture {
     video.install(m);
     ctx.set(dv::savedKeyboard, 0);
     // Some recognisable BIOS video data.
-    for (uint16_t i = 0; i < 30; ++i) m.write8(0x0040, uint16_t(0x49 + i), uint8_t(0xA0 + i));
-    for (uint16_t i = 0; i < 5; ++i) m.write8(0x0040, uint16_t(0x84 + i), uint8_t(0xC0 + i));
-    m.write8(0x0040, 0x87, 0xC0);  // bit 3 clear: an EGA would be active
-    m.write16(0x0040, 0x10, 0x4321);
+    for (uint16_t i = 0; i < 30; ++i) pc::bda::biosData(m).setByteAt(pc::bda::kVideoData, i, uint8_t(0xA0 + i));
+    for (uint16_t i = 0; i < 5; ++i) pc::bda::biosData(m).setByteAt(pc::bda::kEgaData, i, uint8_t(0xC0 + i));
+    pc::bda::biosData(m).set(pc::bda::kEgaInfo, 0xC0);  // bit 3 clear: an EGA would be active
+    pc::bda::biosData(m).set(pc::bda::kEquipment, 0x4321);
   }
   std::vector<uint8_t> biosVideoData() {
     std::vector<uint8_t> v;
-    for (uint16_t i = 0; i < 30; ++i) v.push_back(m.read8(0x0040, uint16_t(0x49 + i)));
-    for (uint16_t i = 0; i < 5; ++i) v.push_back(m.read8(0x0040, uint16_t(0x84 + i)));
-    v.push_back(m.read8(0x0040, 0x10));
-    v.push_back(m.read8(0x0040, 0x11));
+    for (uint16_t i = 0; i < 30; ++i) v.push_back(pc::bda::biosData(m).byteAt(pc::bda::kVideoData, i));
+    for (uint16_t i = 0; i < 5; ++i) v.push_back(pc::bda::biosData(m).byteAt(pc::bda::kEgaData, i));
+    v.push_back(m.read8(pc::bda::kSegment, pc::bda::kEquipment.offset));
+    v.push_back(m.read8(pc::bda::kSegment, uint16_t(pc::bda::kEquipment.offset + 1)));
     return v;
   }
 };
@@ -77,15 +79,25 @@ TEST(CoreCapture, ValidationByReportedMode) {
     uint8_t egaPresent;
     uint8_t egaInfo;
     uint8_t herculesPlus;
-    uint8_t status;
+    JobStatus status;
     uint8_t mode;
   };
   const Case cases[] = {
-      {0x00, 0, 0x00, 0, 0, 0x00}, {0x03, 0, 0x00, 0, 0, 0x03}, {0x83, 0, 0x00, 0, 0, 0x03},
-      {0x06, 0, 0x00, 0, 0, 0x06}, {0x07, 0, 0x00, 0, 0, 0x07}, {0x08, 0, 0x00, 0, 5, 0},
-      {0x08, 0, 0x00, 1, 0, 0x12}, {0x09, 1, 0x00, 0, 5, 0},    {0x0C, 1, 0x00, 0, 5, 0},
-      {0x0D, 1, 0x00, 0, 0, 0x0D}, {0x10, 1, 0x00, 0, 0, 0x10}, {0x0D, 1, 0x08, 0, 5, 0},
-      {0x10, 0, 0x00, 0, 5, 0},    {0x11, 1, 0x00, 0, 5, 0},    {0x13, 1, 0x00, 0, 5, 0},
+      {0x00, 0, 0x00, 0, JobStatus::Running, 0x00},
+      {0x03, 0, 0x00, 0, JobStatus::Running, 0x03},
+      {0x83, 0, 0x00, 0, JobStatus::Running, 0x03},
+      {0x06, 0, 0x00, 0, JobStatus::Running, 0x06},
+      {0x07, 0, 0x00, 0, JobStatus::Running, 0x07},
+      {0x08, 0, 0x00, 0, JobStatus::ModeUnprintable, 0},
+      {0x08, 0, 0x00, 1, JobStatus::Running, 0x12},
+      {0x09, 1, 0x00, 0, JobStatus::ModeUnprintable, 0},
+      {0x0C, 1, 0x00, 0, JobStatus::ModeUnprintable, 0},
+      {0x0D, 1, 0x00, 0, JobStatus::Running, 0x0D},
+      {0x10, 1, 0x00, 0, JobStatus::Running, 0x10},
+      {0x0D, 1, 0x08, 0, JobStatus::ModeUnprintable, 0},
+      {0x10, 0, 0x00, 0, JobStatus::ModeUnprintable, 0},
+      {0x11, 1, 0x00, 0, JobStatus::ModeUnprintable, 0},
+      {0x13, 1, 0x00, 0, JobStatus::ModeUnprintable, 0},
   };
   for (const Case& c : cases) {
     JobFixture f;
@@ -94,16 +106,16 @@ TEST(CoreCapture, ValidationByReportedMode) {
     f.video.columns = 40;
     f.video.cursorColumn = 7;
     f.video.cursorRow = 9;
-    f.m.write8(0x0040, 0x87, c.egaInfo);
+    pc::bda::biosData(f.m).set(pc::bda::kEgaInfo, c.egaInfo);
     f.ctx.set(dv::egaPresent, c.egaPresent);
     f.ctx.set(dv::herculesPlusPresent, c.herculesPlus);
     f.ctx.set(dv::herculesPresent, c.herculesPlus);
     f.ctx.set(dv::mode, 0);
     captureVideoState(f.ctx);
     SCOPED_TRACE(::testing::Message() << "reported mode " << int(c.reported));
-    EXPECT_EQ(f.ctx.get(dv::jobStatus), c.status);
+    EXPECT_EQ(jobStatus(f.ctx), c.status);
     EXPECT_EQ(f.ctx.get(dv::mode), c.mode);
-    if (c.status == 0) {
+    if (c.status == JobStatus::Running) {
       EXPECT_EQ(f.ctx.get(dv::page), 2);
       EXPECT_EQ(f.ctx.get(dv::columns), 40);
       EXPECT_EQ(f.ctx.get(dv::cursorColumn), 7);
@@ -145,15 +157,15 @@ TEST(CoreForceMode, WritesTheRecordOfTheMode) {
     SCOPED_TRACE(::testing::Message() << "mode " << int(c.m));
     forceMode(f.ctx, c.m);
     EXPECT_EQ(f.ctx.get(dv::mode), c.m);
-    EXPECT_EQ(f.m.read8(0x0040, 0x49), c.modeByte);
-    EXPECT_EQ(f.m.read16(0x0040, 0x4A), c.columns);
-    EXPECT_EQ(f.m.read16(0x0040, 0x4C), c.pageBytes);
-    EXPECT_EQ(f.m.read16(0x0040, 0x63), c.port);
-    EXPECT_EQ(f.m.read8(0x0040, 0x65), c.modeSelect);
-    EXPECT_EQ(f.m.read8(0x0040, 0x66), c.palette);
-    EXPECT_EQ(f.m.read8(0x0040, 0x84), 24);
-    EXPECT_EQ(f.m.read16(0x0040, 0x85), c.charHeight);
-    EXPECT_EQ(f.m.read16(0x0040, 0x10), (0x4321 & ~0x30) | c.equipmentBits);
+    EXPECT_EQ(pc::bda::biosData(f.m).get(pc::bda::kVideoMode), c.modeByte);
+    EXPECT_EQ(pc::bda::biosData(f.m).get(pc::bda::kColumns), c.columns);
+    EXPECT_EQ(pc::bda::biosData(f.m).get(pc::bda::kPageSize), c.pageBytes);
+    EXPECT_EQ(pc::bda::biosData(f.m).get(pc::bda::kCrtcPort), c.port);
+    EXPECT_EQ(pc::bda::biosData(f.m).get(pc::bda::kModeSelect), c.modeSelect);
+    EXPECT_EQ(pc::bda::biosData(f.m).get(pc::bda::kPaletteByte), c.palette);
+    EXPECT_EQ(pc::bda::biosData(f.m).get(pc::bda::kRowsMinusOne), 24);
+    EXPECT_EQ(pc::bda::biosData(f.m).get(pc::bda::kCharHeight), c.charHeight);
+    EXPECT_EQ(pc::bda::biosData(f.m).get(pc::bda::kEquipment), (0x4321 & ~0x30) | c.equipmentBits);
     EXPECT_EQ(f.ctx.get(dv::herculesGraphics), c.m > 0x10 ? 1 : 0);
   }
 }
@@ -176,8 +188,8 @@ TEST(CoreForceMode, PageFromTheCrtControllerStartAddress) {
     f.video.setStart(c.port, c.start);
     forceMode(f.ctx, c.m);
     EXPECT_EQ(f.ctx.get(dv::page), c.page);
-    EXPECT_EQ(f.m.read8(0x0040, 0x62), c.page);
-    EXPECT_EQ(f.m.read16(0x0040, 0x4E), c.offset);
+    EXPECT_EQ(pc::bda::biosData(f.m).get(pc::bda::kActivePage), c.page);
+    EXPECT_EQ(pc::bda::biosData(f.m).get(pc::bda::kPageStart), c.offset);
     if (c.m > 0x10) {
       EXPECT_EQ(f.ctx.get(dv::herculesPage), c.m - 0x11);
     }
@@ -198,14 +210,14 @@ TEST(CoreForceMode, EgaActiveAndCharacterHeightByDisplay) {
   for (const Case& c : cases) {
     JobFixture f;
     SCOPED_TRACE(::testing::Message() << "mode " << int(c.m));
-    f.m.write8(0x0040, 0x87, c.active ? 0xF8 : 0x60);
+    pc::bda::biosData(f.m).set(pc::bda::kEgaInfo, c.active ? 0xF8 : 0x60);
     f.ctx.set(dv::egaMono, c.egaMono);
     f.ctx.set(dv::egaColor, c.egaColor);
     f.ctx.set(dv::ega64Colors, c.ega64);
     forceMode(f.ctx, c.m);
     EXPECT_EQ(f.ctx.get(dv::egaActive), c.active);
-    EXPECT_EQ(f.m.read8(0x0040, 0x87), c.active ? 0xF0 : 0x68);
-    EXPECT_EQ(f.m.read16(0x0040, 0x85), c.charHeight);
+    EXPECT_EQ(pc::bda::biosData(f.m).get(pc::bda::kEgaInfo), c.active ? 0xF0 : 0x68);
+    EXPECT_EQ(pc::bda::biosData(f.m).get(pc::bda::kCharHeight), c.charHeight);
   }
 }
 
@@ -229,7 +241,7 @@ TEST(CoreRestore, PutsBackEverythingAForcedModeChanged) {
   std::vector<uint8_t> before = f.biosVideoData();
   captureVideoState(f.ctx);
   forceMode(f.ctx, 0x12);
-  EXPECT_EQ(f.m.read8(0x0040, 0x62), 1);
+  EXPECT_EQ(pc::bda::biosData(f.m).get(pc::bda::kActivePage), 1);
   EXPECT_NE(f.biosVideoData(), before);
   restoreVideoState(f.ctx);
   EXPECT_EQ(f.biosVideoData(), before);
@@ -244,10 +256,10 @@ TEST(CoreJob, UnprintableModeGivesTheLowToneNoMenuAndFailure) {
   for (const BuildProfile* p : {&kProfile24H, &kProfile9}) {
     JobFixture f(*p);
     f.video.mode = 0x13;
-    f.ctx.set(dv::jobStatus, 2);
+    setJobStatus(f.ctx, JobStatus::CancelledInMenu);
     std::vector<uint8_t> before = f.biosVideoData();
     EXPECT_EQ(runPrintJob(f.ctx), 0xFF);
-    EXPECT_EQ(f.ctx.get(dv::jobStatus), 0xFF);
+    EXPECT_EQ(jobStatus(f.ctx), JobStatus::Failed);
     EXPECT_EQ(f.speaker.tones, (std::vector<Tone>{{3005, 2}, {500, 4}, {3005, 2}, {3005, 2}, {3005, 2}}));
     EXPECT_TRUE(f.video.cursorSets.empty()) << "cursor left untouched";
     EXPECT_EQ(f.biosVideoData(), before);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "driver/core/job_status.h"
 #include "driver/core/keyboard.h"
 #include "driver/core/tones.h"
 #include "tests/driver/core_fixture.h"
@@ -129,15 +130,15 @@ TEST(CoreKeyboard, PollSwallowsKeysAndTurnsEscIntoStatusOneWithTheLowTone) {
   f.keyboard.keys = {{'x', 0x2D}};
   pollKeyboard(f.ctx);
   EXPECT_TRUE(f.keyboard.keys.empty());
-  EXPECT_EQ(f.ctx.get(dv::jobStatus), 0);
+  EXPECT_EQ(jobStatus(f.ctx), JobStatus::Running);
   EXPECT_TRUE(f.speaker.tones.empty());
 
-  f.ctx.set(dv::jobStatus, 4);
+  setJobStatus(f.ctx, JobStatus::PrinterTimedOut);
   f.keyboard.keys = {{0x1B, 0x01}, {0x1B, 0x01}};
   pollKeyboard(f.ctx);
-  EXPECT_EQ(f.ctx.get(dv::jobStatus), 1);
+  EXPECT_EQ(jobStatus(f.ctx), JobStatus::CancelledWhilePrinting);
   pollKeyboard(f.ctx);
-  EXPECT_EQ(f.ctx.get(dv::jobStatus), 1);
+  EXPECT_EQ(jobStatus(f.ctx), JobStatus::CancelledWhilePrinting);
   EXPECT_EQ(f.speaker.tones, (std::vector<Tone>{{500, 4}, {500, 4}}));
 
   unsigned before = f.keyboard.calls;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "driver/core/image.h"
 #include "driver/install/combination.h"
+#include "driver/job/image.h"
 #include "tests/driver/install_fixture.h"
 
 namespace dumpo {
@@ -37,7 +37,7 @@ TEST(InstallCombination, RulesInOrder) {
       DriverContext ctx = loadDriverImage(f.m, kProfile24H, 0x2000);
       for (ByteField flag : c.flags) ctx.set(flag, 1);
       if (withPort) ctx.set(dv::port, 1);
-      DosCalls dos(f.m, 0x8000, pc::Regs{});
+      pc::guest::DosClient dos(f.m, 0x8000, pc::Regs{});
       InstallContext ic{ctx, dos, 0x2000, {}};
       std::string expected;
       if (c.error) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "driver/core/context.h"
-#include "driver/core/image.h"
 #include "driver/install/command_line.h"
+#include "driver/job/image.h"
 #include "tests/driver/install_fixture.h"
 
 namespace dumpo {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "driver/core/image.h"
+#include "driver/job/image.h"
+#include "platform/guest/bios_data.h"
 #include "tests/driver/install_fixture.h"
 
 namespace dumpo {
@@ -151,7 +152,7 @@ TEST(InstallRemoval, EgaSavePointerChecks) {
     f.ega.present = true;
     f.ega.bh = 0;
     putTable(f.m, kBiosTable, {});
-    f.m.writeFar(0x0040, 0x00A8, kBiosTable);
+    pc::bda::biosData(f.m).set(pc::bda::kEgaSavePointer, kBiosTable);
     ASSERT_TRUE(f.run(kProfile24H, kFirst, "EGA LPT1").resident) << f.err();
     DriverContext ctx = contextAt(f.m, kProfile24H, kFirst);
     pc::FarPtr ownTable{dv::egaSaveTable.offset, ctx.data.segment()};
@@ -161,26 +162,26 @@ TEST(InstallRemoval, EgaSavePointerChecks) {
       case After::OwnTableChanged: f.m.writeFar(ownTable.segment, uint16_t(ownTable.offset + 8), {0x1234, 0x5678}); break;
       case After::OtherTableUsingOurArea:
         putTable(f.m, kOtherTable, ownArea);
-        f.m.writeFar(0x0040, 0x00A8, kOtherTable);
+        pc::bda::biosData(f.m).set(pc::bda::kEgaSavePointer, kOtherTable);
         break;
       case After::OtherTable:
         putTable(f.m, kOtherTable, {0x0000, 0x9000});
-        f.m.writeFar(0x0040, 0x00A8, kOtherTable);
+        pc::bda::biosData(f.m).set(pc::bda::kEgaSavePointer, kOtherTable);
         break;
     }
-    pc::FarPtr before = f.m.readFar(0x0040, 0x00A8);
+    pc::FarPtr before = pc::bda::biosData(f.m).get(pc::bda::kEgaSavePointer);
     testing::ProgramEnded end = f.run(kProfile24H, kRemover, "REMOVE");
     SCOPED_TRACE(int(c.after));
     EXPECT_EQ(end.code, c.removed ? 0 : 2);
     if (!c.removed) {
       EXPECT_EQ(f.err(), kCannotRemove);
-      EXPECT_EQ(f.m.readFar(0x0040, 0x00A8), before);
+      EXPECT_EQ(pc::bda::biosData(f.m).get(pc::bda::kEgaSavePointer), before);
       EXPECT_NE(f.m.vector(5), f.biosPrintScreen) << "the copy stays";
       continue;
     }
     std::string paletteLine = "Programmierbare Farbpalette f\x81r EGA entfernt.\r\n";
     EXPECT_EQ(f.out(), kBannerLine + (c.message ? paletteLine : "") + kRemovedLine);
-    EXPECT_EQ(f.m.readFar(0x0040, 0x00A8), c.message ? kBiosTable : before);
+    EXPECT_EQ(pc::bda::biosData(f.m).get(pc::bda::kEgaSavePointer), c.message ? kBiosTable : before);
   }
 }
 

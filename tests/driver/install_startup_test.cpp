@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "driver/core/image.h"
+#include "driver/job/image.h"
+#include "platform/guest/bios_data.h"
 #include "tests/driver/install_fixture.h"
 
 namespace dumpo {
@@ -116,7 +117,7 @@ constexpr pc::FarPtr kBiosTable{0x2000, 0xF000};
 void putBiosTable(pc::Machine& m, bool withPaletteArea) {
   for (uint16_t i = 0; i < 7; ++i) m.writeFar(kBiosTable.segment, uint16_t(kBiosTable.offset + 4 * i), {uint16_t(0x100 * (i + 1)), 0xC000});
   if (!withPaletteArea) m.writeFar(kBiosTable.segment, uint16_t(kBiosTable.offset + 4), {0, 0});
-  m.writeFar(0x0040, 0x00A8, kBiosTable);
+  pc::bda::biosData(m).set(pc::bda::kEgaSavePointer, kBiosTable);
 }
 
 TEST(InstallStartUp, EgaSaveAreaWithItsPaletteTable) {
@@ -138,7 +139,7 @@ TEST(InstallStartUp, EgaSaveAreaWithItsPaletteTable) {
     ASSERT_TRUE(f.run(kProfile24H, kPsp, "EGA LPT1").resident) << f.err();
     DriverContext ctx = contextAt(f.m, kProfile24H, kPsp);
     uint16_t ds = ctx.data.segment();
-    EXPECT_EQ(f.m.readFar(0x0040, 0x00A8), (pc::FarPtr{dv::egaSaveTable.offset, ds}));
+    EXPECT_EQ(pc::bda::biosData(f.m).get(pc::bda::kEgaSavePointer), (pc::FarPtr{dv::egaSaveTable.offset, ds}));
     EXPECT_EQ(ctx.code.get(rv::oldEgaSavePointer), kBiosTable);
     EXPECT_EQ(f.m.readFar(ds, dv::egaSaveTable.offset + 4), (pc::FarPtr{dv::egaPaletteArea.offset, ds}));
     for (uint16_t i : {0, 2, 3, 4, 5, 6}) {
@@ -160,7 +161,7 @@ TEST(InstallStartUp, EgaSaveAreaLeftAloneWhenTheBiosSavesThePaletteOrHasNoTable)
     if (biosTable) putBiosTable(f.m, true);
     ASSERT_TRUE(f.run(kProfile24H, kPsp, "EGA LPT1").resident) << f.err();
     DriverContext ctx = contextAt(f.m, kProfile24H, kPsp);
-    EXPECT_EQ(f.m.readFar(0x0040, 0x00A8), biosTable ? kBiosTable : pc::FarPtr{});
+    EXPECT_EQ(pc::bda::biosData(f.m).get(pc::bda::kEgaSavePointer), biosTable ? kBiosTable : pc::FarPtr{});
     EXPECT_TRUE(ctx.code.get(rv::oldEgaSavePointer).isNull());
     EXPECT_EQ(f.out().find("Farbpalette"), std::string::npos);
   }

@@ -1,6 +1,6 @@
 #include "tests/driver/menu_fixture.h"
 
-#include "driver/core/image.h"
+#include "driver/job/image.h"
 #include "driver/screen/access.h"
 
 namespace dumpo::menu_test {

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "driver/core/job_status.h"
 #include "driver/menu/menu.h"
 #include "driver/screen/geometry.h"
+#include "platform/guest/bios_data.h"
 #include "tests/driver/menu_cp437.h"
 #include "tests/driver/menu_fixture.h"
 
@@ -158,7 +160,7 @@ TEST(MenuKeys, StepAndMoveAlikeFromArrowsDigitsAndSigns) {
     EXPECT_EQ(pc.ctx.get(dv::colorPrint), c.colorPrint) << c.what;
     EXPECT_EQ(pc.ctx.get(dv::background), c.background) << c.what;
     EXPECT_EQ(highlighted, c.highlighted) << c.what;
-    EXPECT_EQ(pc.ctx.get(dv::jobStatus), 2) << c.what;
+    EXPECT_EQ(jobStatus(pc.ctx), JobStatus::CancelledInMenu) << c.what;
   }
 }
 
@@ -206,7 +208,7 @@ TEST(MenuKeys, EnterSetsThisJobsFormFeedAndFlushFromShiftAndCtrl) {
     pc.ctx.set(dv::jobFormFeed, 0x55);
     pc.ctx.set(dv::flushBeforePrint, 1);
     openMenu(pc, {c.enter});
-    EXPECT_EQ(pc.ctx.get(dv::jobStatus), 0) << c.what;
+    EXPECT_EQ(jobStatus(pc.ctx), JobStatus::Running) << c.what;
     EXPECT_EQ(pc.ctx.get(dv::flushBeforePrint), c.flush) << c.what;
     EXPECT_EQ(pc.ctx.get(dv::jobFormFeed), c.jobFormFeed) << c.what;
     EXPECT_EQ(pc.ctx.get(dv::formFeed), c.formFeed) << c.what;
@@ -266,7 +268,7 @@ TEST(MenuKeys, EscGivesBackTheScreenAndKeepsChangedValues) {
     };
     openMenu(pc, {kRight, kDown, kLeft, kDown, kRight, kEsc});
     EXPECT_TRUE(menuShown) << "mode " << int(c.mode);
-    EXPECT_EQ(pc.ctx.get(dv::jobStatus), 2) << "mode " << int(c.mode);
+    EXPECT_EQ(jobStatus(pc.ctx), JobStatus::CancelledInMenu) << "mode " << int(c.mode);
     if (c.mode <= 3 || c.mode == 7) {
       EXPECT_EQ(pc.video.cells(), cells) << "mode " << int(c.mode);
     } else {
@@ -296,9 +298,9 @@ TEST(MenuColours, CgaGraphicsMenuStandsOutAgainstTheBackground) {
     for (bool direct : {false, true}) {
       MenuMachine pc;
       pc.setScreen(4, 40, 25, direct);
-      pc.m.write8(0x465, 0x2A);
-      pc.m.write8(0x466, c.colorSelect);
-      pc.m.write16(0x44A, 40);
+      pc::bda::biosData(pc.m).set(pc::bda::kModeSelect, 0x2A);
+      pc::bda::biosData(pc.m).set(pc::bda::kPaletteByte, c.colorSelect);
+      pc::bda::biosData(pc.m).set(pc::bda::kColumns, 40);
       deriveGeometry(pc.ctx);
       loadSizeList(pc.ctx);
       std::vector<int> attributes;
@@ -333,8 +335,8 @@ TEST(MenuColours, CgaGraphicsMenuStandsOutAgainstTheBackground) {
 TEST(MenuForcedMode, AltSixOnATextScreenReadsItAsCgaGraphics) {
   MenuMachine pc;
   pc.video.fillPattern();
-  pc.m.write8(0x449, 3);
-  pc.m.write16(0x44A, 80);
+  pc::bda::biosData(pc.m).set(pc::bda::kVideoMode, 3);
+  pc::bda::biosData(pc.m).set(pc::bda::kColumns, 80);
   pc.setScreen(3);
   pc.ctx.set(dv::printMode, 0);
   loadSizeList(pc.ctx);
@@ -354,15 +356,15 @@ TEST(MenuForcedMode, AltSixOnATextScreenReadsItAsCgaGraphics) {
                                              plainRow(" 20,3∙16,9 cm²  1,11 ")}));
   EXPECT_EQ(pc.ctx.get(dv::mode), 6);
   EXPECT_EQ(pc.ctx.get(dv::lastSizeChoice), 3);
-  EXPECT_EQ(pc.ctx.get(dv::jobStatus), 2);
+  EXPECT_EQ(jobStatus(pc.ctx), JobStatus::CancelledInMenu);
   // The box was saved and given back as pixels in the forced mode.
   EXPECT_EQ(pc.video.pixels(), pixels);
 }
 
 TEST(MenuForcedMode, StartsAgainFromTheFirstSizeOfTheNewMode) {
   MenuMachine pc;
-  pc.m.write8(0x449, 4);
-  pc.m.write16(0x44A, 40);
+  pc::bda::biosData(pc.m).set(pc::bda::kVideoMode, 4);
+  pc::bda::biosData(pc.m).set(pc::bda::kColumns, 40);
   pc.setScreen(4, 40);
   pc.ctx.set(dv::printMode, 0);
   loadSizeList(pc.ctx);
@@ -372,7 +374,7 @@ TEST(MenuForcedMode, StartsAgainFromTheFirstSizeOfTheNewMode) {
   EXPECT_EQ(pc.ctx.get(dv::mode), 0x0F);
   EXPECT_EQ(pc.ctx.get(dv::sizeChoice), 3);
   EXPECT_EQ(line2, markedRow(" 13,6∙18,1 cm²  1,00 "));
-  EXPECT_EQ(pc.ctx.get(dv::jobStatus), 0);
+  EXPECT_EQ(jobStatus(pc.ctx), JobStatus::Running);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "driver/core/job_status.h"
 #include "driver/printer/channel.h"
 #include "driver/printer/commands.h"
 #include "tests/driver/core_fixture.h"
@@ -102,11 +103,11 @@ TEST(PrinterChannel, TimeOutGivesStatusFourAndSilencesTheRestOfTheJob) {
     f.ctx.set(dv::port, c.port);
     selectSender(f.ctx);
     sendByte(f.ctx, 1);  // other status bits are ignored
-    EXPECT_EQ(f.ctx.get(dv::jobStatus), 0);
+    EXPECT_EQ(jobStatus(f.ctx), JobStatus::Running);
     timeOut = true;
     sendByte(f.ctx, 2);
     sendString(f.ctx, "more");
-    EXPECT_EQ(f.ctx.get(dv::jobStatus), 4);
+    EXPECT_EQ(jobStatus(f.ctx), JobStatus::PrinterTimedOut);
     EXPECT_EQ(calls, 2) << "nothing tried after the time-out";
     timeOut = false;
     selectSender(f.ctx);  // the next print
@@ -177,7 +178,7 @@ TEST(PrinterCommands, BeginPrintPollsTheKeyboardAndSelectsTheSender) {
   f.ctx.set(dv::savedKeyboard, 0);
   f.keyboard.keys = {{0x1B, 0x01}};
   beginPrint(f.ctx);
-  EXPECT_EQ(f.ctx.get(dv::jobStatus), 1);
+  EXPECT_EQ(jobStatus(f.ctx), JobStatus::CancelledWhilePrinting);
   ASSERT_FALSE(f.printer.printerNumbers.empty());
   EXPECT_EQ(f.printer.printerNumbers[0], 1);
 }

@@ -16,6 +16,7 @@
 
 #include "driver/core/layout.h"
 #include "driver/printer/commands.h"
+#include "platform/guest/bios_data.h"
 #include "tests/driver/core_fixture.h"
 
 namespace dumpo::render_test {
@@ -124,7 +125,7 @@ struct RenderFixture : testing::DriverFixture {
   // The EGA palette as the BIOS keeps it in its dynamic save area.
   void egaPalette(const std::array<uint8_t, 16>& values) {
     ctx.set(dv::egaColor, 1);
-    m.writeFar(0x0040, 0x00A8, pc::FarPtr{0x0000, 0x0900});
+    pc::bda::biosData(m).set(pc::bda::kEgaSavePointer, pc::FarPtr{0x0000, 0x0900});
     m.writeFar(0x0900, 0x0004, pc::FarPtr{0x0100, 0x0900});
     for (uint16_t i = 0; i < 16; ++i) m.write8(0x0900, uint16_t(0x0100 + i), values[i]);
   }

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "driver/core/job_status.h"
 #include "driver/printer/channel.h"
 #include "driver/render/band.h"
 #include "driver/render/colour_maps.h"
@@ -263,7 +264,7 @@ TEST_P(PictureGeometryTest, DerivedValuesHeadersAndFeeds) {
   ASSERT_GE(cmds.size(), 2u);
   EXPECT_EQ(cmds[cmds.size() - 2].kind, Cmd::Colour);
   EXPECT_EQ(cmds.back().kind, Cmd::FormFeed);
-  EXPECT_EQ(f.ctx.get(dv::jobStatus), 0);
+  EXPECT_EQ(jobStatus(f.ctx), JobStatus::Running);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -306,7 +307,7 @@ TEST(Picture, EscDuringTheThirtiethBandStillSendsThatBand) {
     if (x == 10 && y == 117) f.keyboard.keys.push_back({0x1B, 0x01});
   };
   printBlock(f, 4, 0);
-  EXPECT_EQ(f.ctx.get(dv::jobStatus), 1);
+  EXPECT_EQ(jobStatus(f.ctx), JobStatus::CancelledWhilePrinting);
   EXPECT_EQ(lastRow, 119);
   auto cmds = parseGraphic(f.afterGraphicBegin());
   EXPECT_EQ(countKind(cmds, Cmd::Feed), 30u);
@@ -319,7 +320,7 @@ TEST(Picture, PrinterFailureStopsAfterTheBand) {
   f.settings(0, 1);
   f.printer.acceptLimit = 100;  // inside the first band
   printBlock(f, 4, 0);
-  EXPECT_EQ(f.ctx.get(dv::jobStatus), 4);
+  EXPECT_EQ(jobStatus(f.ctx), JobStatus::PrinterTimedOut);
   EXPECT_EQ(f.screen.pixelsRead, 4u * 320u);
   EXPECT_EQ(f.printer.bytes.size(), 100u);
 }
@@ -389,7 +390,7 @@ TEST(Picture, FullBandsStayInsideTheBuffers) {
     } else {
       printGraphic(f.ctx, blockOffset(f, c.mode, c.size));
     }
-    EXPECT_EQ(f.ctx.get(dv::jobStatus), 0);
+    EXPECT_EQ(jobStatus(f.ctx), JobStatus::Running);
     for (uint16_t i = 0; i < 16; ++i) EXPECT_EQ(f.ctx.data.byteAt(uint16_t(end + i)), 0xA5) << c.profile->name;
   }
 }
@@ -513,7 +514,7 @@ TEST_P(EveryPrintTest, StreamIsWellFormed) {
   } else {
     printGraphic(f.ctx, blockOffset(f, p.mode, p.size));
   }
-  EXPECT_EQ(f.ctx.get(dv::jobStatus), 0);
+  EXPECT_EQ(jobStatus(f.ctx), JobStatus::Running);
   auto cmds = parseGraphic(f.afterGraphicBegin());
   size_t images = 0;
   for (const Cmd& c : cmds) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "driver/core/job_status.h"
 #include "driver/render/render.h"
 #include "driver/render/text_print.h"
 #include "tests/driver/render_fixture.h"
@@ -51,7 +52,7 @@ TEST_P(ColourTextTest, PrintsRowInPasses) {
   Stream both;
   both.append(c.expected).append(c.expected);
   EXPECT_EQ(f.textBody(), both.v);
-  EXPECT_EQ(f.ctx.get(dv::jobStatus), 0);
+  EXPECT_EQ(jobStatus(f.ctx), JobStatus::Running);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -215,7 +216,7 @@ TEST(TextStop, EscInTheMiddleStopsAfterThatRowAndStillEnds) {
     if (f.screen.cellsRead.size() == 2 * 80 + 10) f.keyboard.keys.push_back({0x1B, 0x01});
   };
   runTextPrinter(f.ctx, uint8_t(TextPrinter::Color80));
-  EXPECT_EQ(f.ctx.get(dv::jobStatus), 1);
+  EXPECT_EQ(jobStatus(f.ctx), JobStatus::CancelledWhilePrinting);
   EXPECT_EQ(f.screen.cellsRead.size(), 3u * 80u);
   // Rows 0..2, then endPrint with its form feed and text reset.
   Stream expected;
@@ -231,7 +232,7 @@ TEST(TextStop, PrinterTimeOutStopsAtTheEndOfTheRow) {
   f.textScreen(7, 80, 5);
   f.printer.acceptLimit = 60;  // inside the first row
   runTextPrinter(f.ctx, uint8_t(TextPrinter::Mono));
-  EXPECT_EQ(f.ctx.get(dv::jobStatus), 4);
+  EXPECT_EQ(jobStatus(f.ctx), JobStatus::PrinterTimedOut);
   EXPECT_EQ(f.printer.bytes.size(), 60u);
   EXPECT_EQ(f.screen.cellsRead.size(), 80u);
 }

@@ -2,6 +2,7 @@
 // has hooked them, but no job may start before the start-up has finished.
 #include <gtest/gtest.h>
 
+#include "platform/guest/bios_data.h"
 #include "tests/driver/install_fixture.h"
 
 namespace dumpo {
@@ -31,8 +32,8 @@ struct EarlyKeys : InstallFixture {
       dos.serve(m, r);
       if (setsVector) pressEverything();
     });
-    m.write8(0x0040, 0x0017, 0x03);
-    m.write8(0x0040, 0x0100, kUntouchedStatus);
+    pc::bda::biosData(m).set(pc::bda::kShiftState, 0x03);
+    pc::bda::biosData(m).set(pc::bda::kPrintScreenStatus, kUntouchedStatus);
   }
   void pressEverything() {
     ++requestsDuringStartUp;
@@ -49,12 +50,12 @@ TEST(ReviewInstallBusy, NoJobStartsBeforeTheStartUpHasFinished) {
     ASSERT_TRUE(end.resident) << p->name;
     EXPECT_GE(f.requestsDuringStartUp, 3) << p->name << ": vectors 5, 9 and 1Fh set";
     EXPECT_EQ(f.jobs, 0) << p->name;
-    EXPECT_EQ(f.m.read8(0x0040, 0x0100), kUntouchedStatus) << p->name;
+    EXPECT_EQ(pc::bda::biosData(f.m).get(pc::bda::kPrintScreenStatus), kUntouchedStatus) << p->name;
 
     // Once resident, the same requests start jobs.
     f.pressEverything();
     EXPECT_EQ(f.jobs, 2) << p->name;
-    EXPECT_EQ(f.m.read8(0x0040, 0x0100), 0xFF) << p->name;
+    EXPECT_EQ(pc::bda::biosData(f.m).get(pc::bda::kPrintScreenStatus), 0xFF) << p->name;
   }
 }
 

@@ -1,6 +1,7 @@
 // Character cells: the BIOS cell pair, and the glyph painter that draws
 // the menu's characters on graphics screens.
 #include "driver/screen/access.h"
+#include "platform/guest/bios_data.h"
 #include "screen_fixture.h"
 
 namespace dumpo::screen_test {
@@ -47,7 +48,7 @@ TEST_F(ScreenCells, WriteTextAdvancesOneColumnPerCharacter) {
 
 TEST_F(ScreenCells, GraphicsScreensWithoutDirectAccessAreWrittenByTheBios) {
   FakeVideoBios bios(m);
-  m.write8(0x0040, 0x66, 0x02);  // green background
+  pc::bda::biosData(m).set(pc::bda::kPaletteByte, 0x02);  // green background
   enterMode(4, 40, false);
   writeCell(ctx, 1, 1, 'A');
   ASSERT_EQ(bios.calls.size(), 2u);
@@ -119,8 +120,8 @@ TEST_F(ScreenGlyphs, EgaCellOfFourteenLines) {
 TEST_F(ScreenGlyphs, EgaCellOfEightLinesStaysInsideItsCell) {
   FakeEga ega(m);
   ctx.set(dv::egaActive, 1);
-  m.write8(0x0040, 0x84, 42);
-  m.write16(0x0040, 0x85, 8);
+  pc::bda::biosData(m).set(pc::bda::kRowsMinusOne, 42);
+  pc::bda::biosData(m).set(pc::bda::kCharHeight, 8);
   enterMode(0x10, 80);
   fill(24, 32, 9);
   writeCell(ctx, 1, 1, 'A');

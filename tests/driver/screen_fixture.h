@@ -11,9 +11,10 @@
 #include <functional>
 #include <vector>
 
-#include "driver/core/image.h"
 #include "driver/core/profile.h"
+#include "driver/job/image.h"
 #include "driver/screen/geometry.h"
+#include "platform/guest/bios_data.h"
 #include "platform/machine.h"
 
 namespace dumpo::screen_test {
@@ -138,14 +139,14 @@ struct ScreenFixture : ::testing::Test {
     m.setVector(0x08, m.registerRomRoutine([this](pc::Regs&) { m.out(0x20, 0x20); }));
   }
 
-  void biosByte(uint16_t offset, uint8_t value) { m.write8(0x0040, offset, value); }
-  void biosWord(uint16_t offset, uint16_t value) { m.write16(0x0040, offset, value); }
+  void biosByte(pc::guest::ByteField place, uint8_t value) { pc::bda::biosData(m).set(place, value); }
+  void biosWord(pc::guest::WordField place, uint16_t value) { pc::bda::biosData(m).set(place, value); }
   // A job's video state for `mode`, then the per-mode set-up.
   void enterMode(uint8_t mode, uint8_t columns, bool direct = true, uint8_t page = 0) {
     ctx.set(dv::mode, mode);
     ctx.set(dv::page, page);
     ctx.set(dv::directScreen, direct ? 1 : 0);
-    biosWord(0x004A, columns);
+    biosWord(pc::bda::kColumns, columns);
     deriveGeometry(ctx);
   }
 };

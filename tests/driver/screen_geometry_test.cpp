@@ -2,6 +2,7 @@
 // rows and cell size, and the menu position.
 #include "driver/screen/geometry.h"
 
+#include "platform/guest/bios_data.h"
 #include "screen_fixture.h"
 
 namespace dumpo::screen_test {
@@ -27,8 +28,8 @@ TEST_F(ScreenGeometry, CgaPaletteRowFollowsTheBiosPaletteAndModeSelect) {
   };
   for (const PaletteCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "palette " << int(c.palette) << " mode select " << int(c.modeSelect));
-    biosByte(0x65, c.modeSelect);
-    biosByte(0x66, c.palette);
+    biosByte(pc::bda::kModeSelect, c.modeSelect);
+    biosByte(pc::bda::kPaletteByte, c.palette);
     enterMode(c.mode, 40);
     EXPECT_EQ(ctx.get(dv::colorSelect), c.palette & 0x0F);
     EXPECT_EQ(ctx.get(dv::cgaPaletteIndex), c.row);
@@ -75,7 +76,7 @@ TEST_F(ScreenGeometry, MenuColoursStandOutAgainstTheBackground) {
   };
   for (const MenuColourCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << int(c.mode) << " palette " << int(c.palette));
-    biosByte(0x66, c.palette);
+    biosByte(pc::bda::kPaletteByte, c.palette);
     enterMode(c.mode, 80);
     EXPECT_EQ(ctx.get(dv::menuAttribute), c.attribute);
     EXPECT_EQ(ctx.get(dv::menuBackColor), c.back);
@@ -107,7 +108,7 @@ TEST_F(ScreenGeometry, EgaModeRegisterAsksForOddEvenOnlyWith64KbIn350LineModes) 
     SCOPED_TRACE(testing::Message() << "mode " << int(c.mode) << " info " << int(c.egaInfo));
     GraphicsControllerLog log;
     m.mapPorts(0x3CE, 0x3CF, &log);
-    biosByte(0x87, c.egaInfo);
+    biosByte(pc::bda::kEgaInfo, c.egaInfo);
     enterMode(c.mode, 80);
     m.mapPorts(0x3CE, 0x3CF, nullptr);
     if (c.expected < 0) {
@@ -130,8 +131,8 @@ struct GeometryCase {
 
 TEST_F(ScreenGeometry, RowsCellSizeAndMenuPosition) {
   // BIOS: 43 rows (42 in 0040:0084) of 8-line characters.
-  biosByte(0x84, 42);
-  biosWord(0x85, 8);
+  biosByte(pc::bda::kRowsMinusOne, 42);
+  biosWord(pc::bda::kCharHeight, 8);
   const GeometryCase cases[] = {
       {3, false, 80, 25, 8, 8, 28, 9},
       {1, false, 40, 25, 8, 8, 8, 9},
@@ -160,7 +161,7 @@ TEST_F(ScreenGeometry, RowsCellSizeAndMenuPosition) {
 
 TEST_F(ScreenGeometry, ColumnsComeFromTheLowByteOfTheBiosWord) {
   ctx.set(dv::mode, 3);
-  biosWord(0x4A, 0x0150);
+  biosWord(pc::bda::kColumns, 0x0150);
   deriveGeometry(ctx);
   EXPECT_EQ(ctx.get(dv::columns), 0x50);
 }

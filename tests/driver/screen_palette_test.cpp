@@ -1,5 +1,6 @@
 // EGA palette values: where the driver finds them and the colour numbers
 // they stand for.
+#include "platform/guest/bios_data.h"
 #include "screen_fixture.h"
 
 namespace dumpo::screen_test {
@@ -9,7 +10,7 @@ using ScreenPalette = ScreenFixture;
 
 // A save-pointer table at 2000:0000 whose dynamic save area is 2000:0100.
 void installSaveArea(pc::Machine& m, bool withSaveArea) {
-  m.writeFar(0x0040, 0x00A8, pc::FarPtr{0x0000, 0x2000});
+  pc::bda::biosData(m).set(pc::bda::kEgaSavePointer, pc::FarPtr{0x0000, 0x2000});
   m.writeFar(0x2000, 0x0004, withSaveArea ? pc::FarPtr{0x0100, 0x2000} : pc::FarPtr{});
 }
 
@@ -38,7 +39,7 @@ TEST_F(ScreenPalette, NoPaletteWithoutAColourEgaAndAFilledSaveArea) {
     SCOPED_TRACE(c.what);
     ctx.set(dv::egaColor, c.egaColor ? 1 : 0);
     installSaveArea(m, c.saveArea);
-    if (!c.pointer) m.writeFar(0x0040, 0x00A8, pc::FarPtr{});
+    if (!c.pointer) pc::bda::biosData(m).set(pc::bda::kEgaSavePointer, pc::FarPtr{});
     for (uint16_t i = 0; i < 16; ++i) m.write8(0x2000, uint16_t(0x100 + i), 0);
     if (c.filled) m.write8(0x2000, 0x10F, 0x3F);
     EXPECT_FALSE(readEgaPalette(ctx).has_value());

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/bios/bios.h"
+#include "platform/guest/bios_data.h"
 
 namespace pc {
 namespace {
@@ -12,24 +13,24 @@ namespace {
 TEST(BiosData, PowerOnFillsTheDataArea) {
   Machine m;
   powerOnBiosData(m, 0x0030, 3, 2);
-  EXPECT_EQ(m.read16(0x40, 0x10), 0xC000 | 0x0400 | 0x0030);
-  EXPECT_EQ(m.read16(0x40, 0x13), 640);
-  EXPECT_EQ(m.read16(0x40, 0x00), 0x3F8);
-  EXPECT_EQ(m.read16(0x40, 0x02), 0x2F8);
-  EXPECT_EQ(m.read16(0x40, 0x04), 0);
-  EXPECT_EQ(m.read16(0x40, 0x08), 0x378);
-  EXPECT_EQ(m.read16(0x40, 0x0C), 0x3BC);
-  EXPECT_EQ(m.read8(0x40, 0x100), 0);
-  EXPECT_EQ(m.read8(0x40, 0x96) & 0x10, 0x10);
+  EXPECT_EQ(pc::bda::biosData(m).get(pc::bda::kEquipment), 0xC000 | 0x0400 | 0x0030);
+  EXPECT_EQ(pc::bda::biosData(m).get(pc::bda::kMemorySizeKb), 640);
+  EXPECT_EQ(pc::bda::biosData(m).get(pc::guest::wordOf(pc::bda::kSerialPortTable, 0)), 0x3F8);
+  EXPECT_EQ(pc::bda::biosData(m).get(pc::guest::wordOf(pc::bda::kSerialPortTable, 1)), 0x2F8);
+  EXPECT_EQ(pc::bda::biosData(m).get(pc::guest::wordOf(pc::bda::kSerialPortTable, 2)), 0);
+  EXPECT_EQ(pc::bda::biosData(m).get(pc::guest::wordOf(pc::bda::kParallelPortTable, 0)), 0x378);
+  EXPECT_EQ(pc::bda::biosData(m).get(pc::guest::wordOf(pc::bda::kParallelPortTable, 2)), 0x3BC);
+  EXPECT_EQ(pc::bda::biosData(m).get(pc::bda::kPrintScreenStatus), 0);
+  EXPECT_EQ(pc::bda::biosData(m).get(pc::bda::kKeyboardFlags3) & 0x10, 0x10);
 }
 
 TEST(BiosData, FewerPortsLeaveTheirTableEntriesEmpty) {
   Machine m;
   powerOnBiosData(m, 0x0020, 1, 0);
-  EXPECT_EQ(m.read16(0x40, 0x10), 0x4000 | 0x0020);
-  EXPECT_EQ(m.read16(0x40, 0x08), 0x378);
-  EXPECT_EQ(m.read16(0x40, 0x0A), 0);
-  EXPECT_EQ(m.read16(0x40, 0x00), 0);
+  EXPECT_EQ(pc::bda::biosData(m).get(pc::bda::kEquipment), 0x4000 | 0x0020);
+  EXPECT_EQ(pc::bda::biosData(m).get(pc::guest::wordOf(pc::bda::kParallelPortTable, 0)), 0x378);
+  EXPECT_EQ(pc::bda::biosData(m).get(pc::guest::wordOf(pc::bda::kParallelPortTable, 1)), 0);
+  EXPECT_EQ(pc::bda::biosData(m).get(pc::guest::wordOf(pc::bda::kSerialPortTable, 0)), 0);
 }
 
 TEST(BiosData, EveryCodeVectorLeadsToARoutineAndDataVectorsAreEmpty) {
@@ -69,7 +70,7 @@ class BiosPrintScreenTest : public ::testing::Test {
            ("bios_prtsc_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove(file);
     powerOnBiosData(m, 0, 3, 2);
-    m.write8(0x40, 0x84, 1);  // two rows
+    pc::bda::biosData(m).set(pc::bda::kRowsMinusOne, 1);  // two rows
     m.setVector(0x10, m.registerRomRoutine([this](Regs& r) { video(r); }));
   }
   void TearDown() override { std::filesystem::remove(file); }
@@ -120,7 +121,7 @@ TEST_F(BiosPrintScreenTest, TheScreenGoesToLpt1RowByRow) {
   attach({}, false);
   int5();
   EXPECT_EQ(printed(), "\r\nAB D\r\nwxyz\r\n");
-  EXPECT_EQ(m.read8(0x40, 0x100), 0);
+  EXPECT_EQ(pc::bda::biosData(m).get(pc::bda::kPrintScreenStatus), 0);
   EXPECT_EQ(cursor, 0x0102) << "the cursor is put back";
 }
 
@@ -128,22 +129,22 @@ TEST_F(BiosPrintScreenTest, APrinterTimeOutEndsThePrintWithStatusFF) {
   attach(5, false);
   int5();
   EXPECT_EQ(printed(), "\r\nAB ");
-  EXPECT_EQ(m.read8(0x40, 0x100), 0xFF);
+  EXPECT_EQ(pc::bda::biosData(m).get(pc::bda::kPrintScreenStatus), 0xFF);
 }
 
 TEST_F(BiosPrintScreenTest, AnOfflinePrinterFailsAtTheFirstByte) {
   attach({}, true);
   int5();
   EXPECT_EQ(printed(), "");
-  EXPECT_EQ(m.read8(0x40, 0x100), 0xFF);
+  EXPECT_EQ(pc::bda::biosData(m).get(pc::bda::kPrintScreenStatus), 0xFF);
 }
 
 TEST_F(BiosPrintScreenTest, ARequestWhileItPrintsIsIgnored) {
   attach({}, false);
-  m.write8(0x40, 0x100, 1);
+  pc::bda::biosData(m).set(pc::bda::kPrintScreenStatus, 1);
   int5();
   EXPECT_EQ(printed(), "");
-  EXPECT_EQ(m.read8(0x40, 0x100), 1);
+  EXPECT_EQ(pc::bda::biosData(m).get(pc::bda::kPrintScreenStatus), 1);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/bios/bios.h"
+#include "platform/guest/bios_data.h"
 #include "platform/machine.h"
 
 namespace pc::biostest {
@@ -48,7 +49,7 @@ struct KeyboardPc {
     return keys;
   }
 
-  uint8_t shiftState() { return m.read8(0x0040, 0x0017); }
+  uint8_t shiftState() { return pc::bda::biosData(m).get(pc::bda::kShiftState); }
 
   // A routine in front of a vector that runs `before`, chains, then `after`.
   void hookInFront(uint8_t vector, std::function<void()> before, std::function<void()> after) {

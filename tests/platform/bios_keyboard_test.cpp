@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/guest/bios_data.h"
 #include "tests/platform/bios_fixture.h"
 
 namespace pc::biostest {
@@ -134,7 +135,7 @@ TEST_P(AltKeypadTest, DigitsTypedWithAltGiveOneCharacterWithScanCode0) {
   pc.deliver();
   EXPECT_EQ(pc.takeAll(), GetParam().words);
   EXPECT_EQ(pc.shiftState(), 0);
-  EXPECT_EQ(pc.m.read8(0x0040, 0x0019), 0) << "the sum starts again at the next Alt";
+  EXPECT_EQ(pc::bda::biosData(pc.m).get(pc::bda::kAltKeypadValue), 0) << "the sum starts again at the next Alt";
 }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, AltKeypadTest,
@@ -162,7 +163,7 @@ TEST(KeyboardBreak, CtrlBreakEmptiesTheBufferCallsInterrupt1BAndStores0000) {
   pc.keyboard.pressKey({"ctrl", "break"});
   pc.deliver();
   EXPECT_EQ(breaks, 1);
-  EXPECT_EQ(pc.m.read8(0x0040, 0x0071) & 0x80, 0x80);
+  EXPECT_EQ(pc::bda::biosData(pc.m).get(pc::bda::kBreakFlag) & 0x80, 0x80);
   EXPECT_EQ(pc.takeAll(), std::vector<uint16_t>{0x0000});
   pc.keyboard.pressKey({"break"});  // without Ctrl it is no Break
   pc.deliver();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/guest/bios_data.h"
 #include "tests/platform/video_fixture.h"
 #include "tests/png_read_back.h"
 
@@ -35,8 +36,8 @@ TEST(VideoBiosCursorShape, IsKeptInTheDataAreaReportedByFunction3AndProgrammed) 
     SCOPED_TRACE(c.name);
     VideoPc pc(c.adapters);
     pc.int10(0x0100, 0, c.shape);
-    EXPECT_EQ(pc.bda(0x60), c.shape & 0xFF) << "end line";
-    EXPECT_EQ(pc.bda(0x61), c.shape >> 8) << "start line";
+    EXPECT_EQ(pc.m.read8(bda::kSegment, bda::kCursorShape.offset), c.shape & 0xFF) << "end line";
+    EXPECT_EQ(pc.m.read8(bda::kSegment, uint16_t(bda::kCursorShape.offset + 1)), c.shape >> 8) << "start line";
     EXPECT_EQ(pc.int10(0x0300).cx, c.shape);
     EXPECT_EQ(crtcRegister(pc.m, c.crtcPort, 0x0A), c.shape >> 8);
     EXPECT_EQ(crtcRegister(pc.m, c.crtcPort, 0x0B), c.shape & 0xFF);
@@ -66,7 +67,7 @@ TEST(VideoBiosCgaPalette, SetsThePaletteByteAndTheDisplayFollows) {
   for (const auto& s : steps) {
     SCOPED_TRACE(s.name);
     if (s.bx != 0xFFFF) pc.int10(0x0B00, s.bx);
-    EXPECT_EQ(pc.bda(0x66), s.paletteByte);
+    EXPECT_EQ(pc.bda(bda::kPaletteByte), s.paletteByte);
     pc.video->savePng(file);
     DisplayImage image = test::readPngFile(file);
     // Mode 4 dots are two image pixels wide: value v stands at x = 2v.
@@ -114,7 +115,7 @@ TEST(VideoBiosWriteString, WritesAtTheGivenPlaceWithOrWithoutAttributesAndCursor
       EXPECT_EQ(pc.m.read16(uint32_t(page + (3 * 80 + i) * 2)), c.nextRow[i]) << "next row cell " << i;
     }
     EXPECT_EQ(pc.int10(0x0300, uint16_t(c.page << 8)).dx, c.cursorAfter);
-    EXPECT_EQ(pc.bda(0x62), 0) << "the shown page stays";
+    EXPECT_EQ(pc.bda(bda::kActivePage), 0) << "the shown page stays";
     if (c.page != 0) {
       EXPECT_EQ(pc.int10(0x0300, 0).dx, 0x0000) << "page 0's cursor is untouched";
       EXPECT_EQ(pc.m.read16(0xB8000 + (2 * 80 + 3) * 2), 0x0720) << "page 0 is untouched";

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/guest/bios_data.h"
 #include "platform/video/rom_fonts.h"
 #include "tests/platform/video_fixture.h"
 
@@ -37,19 +38,19 @@ TEST(VideoBiosSetMode, FillsTheBiosVideoDataForTheModeAndAdapter) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     VideoPc pc(c.adapters);
-    pc.m.write8(0x40, 0x50, 0x33);  // a cursor left somewhere
+    pc::bda::biosData(pc.m).set(pc::guest::byteOf(pc::bda::kCursorPositions, 0), 0x33);  // a cursor left somewhere
     pc.int10(c.mode);
-    EXPECT_EQ(pc.bda(0x49), c.mode);
-    EXPECT_EQ(pc.m.read16(0x40, 0x4A), c.columns);
-    EXPECT_EQ(pc.m.read16(0x40, 0x4C), c.pageSize);
-    EXPECT_EQ(pc.m.read16(0x40, 0x4E), 0);
-    EXPECT_EQ(pc.bda(0x50), 0);
-    EXPECT_EQ(pc.bda(0x62), 0);
-    EXPECT_EQ(pc.m.read16(0x40, 0x63), c.crtcPort);
-    EXPECT_EQ(pc.m.read16(0x40, 0x10) & 0x30, c.equipmentBits);
+    EXPECT_EQ(pc.bda(bda::kVideoMode), c.mode);
+    EXPECT_EQ(pc::bda::biosData(pc.m).get(pc::bda::kColumns), c.columns);
+    EXPECT_EQ(pc::bda::biosData(pc.m).get(pc::bda::kPageSize), c.pageSize);
+    EXPECT_EQ(pc::bda::biosData(pc.m).get(pc::bda::kPageStart), 0);
+    EXPECT_EQ(pc.bda(guest::byteOf(bda::kCursorPositions, 0)), 0);
+    EXPECT_EQ(pc.bda(bda::kActivePage), 0);
+    EXPECT_EQ(pc::bda::biosData(pc.m).get(pc::bda::kCrtcPort), c.crtcPort);
+    EXPECT_EQ(pc::bda::biosData(pc.m).get(pc::bda::kEquipment) & 0x30, c.equipmentBits);
     if (c.charHeight) {
-      EXPECT_EQ(pc.bda(0x84), 24);
-      EXPECT_EQ(pc.m.read16(0x40, 0x85), c.charHeight);
+      EXPECT_EQ(pc.bda(bda::kRowsMinusOne), 24);
+      EXPECT_EQ(pc::bda::biosData(pc.m).get(pc::bda::kCharHeight), c.charHeight);
     }
     Regs r = pc.int10(0x0F00);
     EXPECT_EQ(r.al(), c.mode);
@@ -71,7 +72,7 @@ TEST(VideoBiosSetMode, ClearsTheScreenUnlessBit7IsSet) {
   VideoPc ega({K::EgaColor});
   ega.int10(0x008E);
   EXPECT_EQ(ega.int10(0x0F00).al(), 0x8E);
-  EXPECT_EQ(ega.bda(0x49), 0x0E);
+  EXPECT_EQ(ega.bda(bda::kVideoMode), 0x0E);
   ega.int10(0x000E);
   EXPECT_EQ(ega.int10(0x0F00).al(), 0x0E);
 }
@@ -80,7 +81,7 @@ TEST(VideoBiosSetMode, ModesAnAdapterLacksChangeNothing) {
   VideoPc pc({K::Cga});
   for (uint8_t mode : {0x0D, 0x10, 0x0F, 0x09}) {
     pc.int10(mode);
-    EXPECT_EQ(pc.bda(0x49), 3) << int(mode);
+    EXPECT_EQ(pc.bda(bda::kVideoMode), 3) << int(mode);
   }
 }
 
@@ -88,24 +89,24 @@ TEST(VideoBiosState, FollowsTheBiosDataAreaAProgramRewrote) {
   VideoPc pc({K::Mda, K::Cga});
   pc.int10(0x0003);
   // As the driver does for a forced mode: BIOS data of mode 6, page 2.
-  pc.m.write8(0x40, 0x49, 6);
-  pc.m.write16(0x40, 0x4A, 80);
-  pc.m.write8(0x40, 0x62, 2);
+  pc::bda::biosData(pc.m).set(pc::bda::kVideoMode, 6);
+  pc::bda::biosData(pc.m).set(pc::bda::kColumns, 80);
+  pc::bda::biosData(pc.m).set(pc::bda::kActivePage, 2);
   Regs r = pc.int10(0x0F00);
   EXPECT_EQ(r.al(), 6);
   EXPECT_EQ(r.ah(), 80);
   EXPECT_EQ(r.bh(), 2);
   // Cursor of page 1 written directly.
-  pc.m.write8(0x40, 0x52, 17);
-  pc.m.write8(0x40, 0x53, 4);
+  pc::bda::biosData(pc.m).set(pc::guest::byteOf(pc::bda::kCursorPositions, 2), 17);
+  pc::bda::biosData(pc.m).set(pc::guest::byteOf(pc::bda::kCursorPositions, 3), 4);
   r = pc.int10(0x0300, 0x0100);
   EXPECT_EQ(r.dl(), 17);
   EXPECT_EQ(r.dh(), 4);
   // The equipment word switched to the monochrome display: the BIOS
   // writes into the monochrome buffer.
-  pc.m.write8(0x40, 0x49, 7);
-  pc.m.write8(0x40, 0x62, 0);
-  pc.m.write16(0x40, 0x10, uint16_t(pc.m.read16(0x40, 0x10) | 0x30));
+  pc::bda::biosData(pc.m).set(pc::bda::kVideoMode, 7);
+  pc::bda::biosData(pc.m).set(pc::bda::kActivePage, 0);
+  pc::bda::biosData(pc.m).set(pc::bda::kEquipment, uint16_t(pc::bda::biosData(pc.m).get(pc::bda::kEquipment) | 0x30));
   pc.int10(0x0200, 0, 0, 0x0000);
   pc.int10(0x0941, 0x0070, 1);
   EXPECT_EQ(pc.m.read16(0xB0000), 0x7041);
@@ -122,8 +123,8 @@ TEST(VideoBiosCursorAndPages, SetCursorAndSelectPageProgramTheController) {
   EXPECT_EQ(cursor, 2 * 80 + 5);
 
   pc.int10(0x0501);
-  EXPECT_EQ(pc.bda(0x62), 1);
-  EXPECT_EQ(pc.m.read16(0x40, 0x4E), 0x1000);
+  EXPECT_EQ(pc.bda(bda::kActivePage), 1);
+  EXPECT_EQ(pc::bda::biosData(pc.m).get(pc::bda::kPageStart), 0x1000);
   pc.m.out(0x3D4, 0x0C);
   uint16_t start = uint16_t(pc.m.in(0x3D5) << 8);
   pc.m.out(0x3D4, 0x0D);
@@ -269,8 +270,8 @@ TEST(VideoBiosEga, InformationFunctionReportsDisplayMemoryAndSwitches) {
     EXPECT_EQ(r.bh(), c.bh);
     EXPECT_EQ(r.bl(), c.bl);
     EXPECT_EQ(r.cl(), c.cl);
-    EXPECT_EQ(pc.bda(0x87), c.info87);
-    EXPECT_EQ(pc.bda(0x88) & 0x0F, c.cl);
+    EXPECT_EQ(pc.bda(bda::kEgaInfo), c.info87);
+    EXPECT_EQ(pc.bda(bda::kEgaSwitches) & 0x0F, c.cl);
   }
   VideoPc noEga({K::Cga});
   EXPECT_EQ(noEga.int10(0x1200, 0x0010).bl(), 0x10);  // no EGA BIOS answers
@@ -278,9 +279,9 @@ TEST(VideoBiosEga, InformationFunctionReportsDisplayMemoryAndSwitches) {
 
 TEST(VideoBiosEga, InactiveEgaIsFlaggedInTheInformationByte) {
   VideoPc pc({K::Mda, K::EgaColor});
-  EXPECT_EQ(pc.bda(0x87) & 0x08, 0x08);
+  EXPECT_EQ(pc.bda(bda::kEgaInfo) & 0x08, 0x08);
   pc.int10(0x0003);
-  EXPECT_EQ(pc.bda(0x87) & 0x08, 0);
+  EXPECT_EQ(pc.bda(bda::kEgaInfo) & 0x08, 0);
 }
 
 TEST(VideoBiosEga, PowerOnTables) {
@@ -289,12 +290,12 @@ TEST(VideoBiosEga, PowerOnTables) {
   FarPtr font = pc.m.vector(0x43);
   EXPECT_EQ(font.segment, 0xC000);
   for (int i = 0; i < 14; ++i) EXPECT_EQ(pc.m.read8(font.segment, uint16_t(font.offset + 'A' * 14 + i)), kRomFont8x14['A' * 14 + i]);
-  FarPtr table = pc.m.readFar(0x40, 0xA8);
+  FarPtr table = pc::bda::biosData(pc.m).get(pc::bda::kEgaSavePointer);
   EXPECT_EQ(table.segment, 0xC000);
   EXPECT_EQ(pc.m.readFar(table.segment, uint16_t(table.offset + 4)), (FarPtr{0, 0x0060}));
 
   VideoPc without({K::EgaColor});
-  table = without.m.readFar(0x40, 0xA8);
+  table = pc::bda::biosData(without.m).get(pc::bda::kEgaSavePointer);
   EXPECT_TRUE(without.m.readFar(table.segment, uint16_t(table.offset + 4)).isNull());
 }
 
@@ -314,7 +315,7 @@ TEST(VideoBiosEga, PaletteRegistersAreRecordedInTheSaveAreaInForce) {
     const uint16_t seg = 0x3000;
     pc.m.writeFar(seg, 0, FarPtr{});
     pc.m.writeFar(seg, 4, FarPtr{0x0100, seg});
-    pc.m.writeFar(0x40, 0xA8, FarPtr{0, seg});
+    pc::bda::biosData(pc.m).set(pc::bda::kEgaSavePointer, FarPtr{0, seg});
     pc.int10(0x1000, 0x3F02);
     pc.int10(0x1001, 0x0900);
     EXPECT_EQ(pc.m.read8(seg, 0x0102), 0x3F);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/guest/bios_data.h"
 #include "platform/machine.h"
 #include "platform/video/video_system.h"
 
@@ -14,7 +15,7 @@ namespace pc::test {
 
 struct VideoPc {
   explicit VideoPc(VideoConfig config) : video(std::make_unique<VideoSystem>(m, std::move(config))) {
-    m.write16(0x0410, video->equipmentDisplayBits());
+    bda::biosData(m).set(bda::kEquipment, video->equipmentDisplayBits());
     video->powerOn();
   }
   VideoPc(std::vector<AdapterKind> adapters, int egaKb = 256, bool saveArea = false)
@@ -29,7 +30,7 @@ struct VideoPc {
     m.intr(0x10, r);
     return r;
   }
-  uint8_t bda(uint16_t off) { return m.read8(0x40, off); }
+  uint8_t bda(guest::ByteField place) { return bda::biosData(m).get(place); }
 
   Machine m;
   std::unique_ptr<VideoSystem> video;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/guest/bios_data.h"
 #include "tests/platform/video_fixture.h"
 #include "tests/png_read_back.h"
 
@@ -45,8 +46,8 @@ TEST(VideoScreenLines, FollowTheActiveDisplay) {
   putText(pc.m, 0xB8000, "color", 0x07);
   EXPECT_EQ(pc.video->screenLines()[0], "mono");
   pc.video->setActiveDisplay(false);
-  EXPECT_EQ(pc.m.read16(0x0410) & 0x30, 0x20);
-  EXPECT_EQ(pc.m.read8(0x0449), 3);
+  EXPECT_EQ(bda::biosData(pc.m).get(bda::kEquipment) & 0x30, 0x20);
+  EXPECT_EQ(bda::biosData(pc.m).get(bda::kVideoMode), 3);
   putText(pc.m, 0xB8000, "color", 0x07);  // the mode set cleared it
   EXPECT_EQ(pc.video->screenLines()[0], "color");
   VideoPc cgaOnly({K::Cga});
@@ -122,7 +123,7 @@ TEST(VideoSavePng, HerculesShowsThePageItWasSwitchedTo) {
   VideoPc pc({K::Hgc});
   pc.video->setHercules(true, 1);
   pc.m.write8(0xB8000, 0x80);  // page 1, line 0, first dot
-  EXPECT_EQ(pc.m.read8(0x0449), 7);
+  EXPECT_EQ(bda::biosData(pc.m).get(bda::kVideoMode), 7);
   auto file = tempFile("hgc.png");
   pc.video->savePng(file);
   DisplayImage image = test::readPngFile(file);

@@ -38,7 +38,7 @@ TEST(DriverLine, OnlyTheFirstCapitalDCounts) {
 class RemovalTest : public ::testing::Test {
  protected:
   FakePc pc;
-  DosCalls dos{pc.machine, kTestPrefix};
+  pc::guest::DosClient dos{pc.machine, kTestPrefix};
   FileIO io{dos};
 
   void givenAutoexec(const std::string& bytes, bool readOnly = false) {
@@ -123,7 +123,7 @@ TEST_F(RemovalTest, AnIncompleteCopyNeverReplacesTheUsersFile) {
   };
   for (const Case& c : cases) {
     FakePc fresh;
-    DosCalls d{fresh.machine, kTestPrefix};
+    pc::guest::DosClient d{fresh.machine, kTestPrefix};
     FileIO files{d};
     fresh.dos.files["AUTOEXEC.BAT"] = testing::FakeFile{original, false};
     c.arrange(fresh.dos);
@@ -191,7 +191,7 @@ TEST(RemovalFailure, NoIncompleteCopyIsLeftBehind) {
   };
   for (const Case& c : cases) {
     FakePc pc;
-    DosCalls dos{pc.machine, kTestPrefix};
+    pc::guest::DosClient dos{pc.machine, kTestPrefix};
     FileIO files{dos};
     pc.dos.files["AUTOEXEC.BAT"] = testing::FakeFile{original, false};
     c.arrange(pc.dos);
@@ -225,7 +225,7 @@ TEST(RemovalFailure, AFailedRenameIsReportedAsTheDriveStands) {
   };
   for (const Case& c : cases) {
     FakePc pc;
-    DosCalls dos{pc.machine, kTestPrefix};
+    pc::guest::DosClient dos{pc.machine, kTestPrefix};
     FileIO files{dos};
     pc.dos.files["AUTOEXEC.BAT"] = testing::FakeFile{"A\r\nDumpo\r\n", false};
     testing::FakeDos& fake = pc.dos;

@@ -19,7 +19,7 @@ using testing::kTestPrefix;
 class FileIoTest : public ::testing::Test {
  protected:
   FakePc pc;
-  DosCalls dos{pc.machine, kTestPrefix};
+  pc::guest::DosClient dos{pc.machine, kTestPrefix};
   FileIO io{dos};
 
   void givenFile(const std::string& name, const std::string& bytes, bool readOnly = false) {

@@ -28,7 +28,7 @@ TEST(InstMemTest, TheRemovalStartsTheInterpreterWithACountedTail) {
   };
   for (const Case& c : cases) {
     FakePc pc;
-    DosCalls dos{pc.machine, kTestPrefix};
+    pc::guest::DosClient dos{pc.machine, kTestPrefix};
     InstMem instMem{dos};
     EXPECT_EQ(instMem.runCommand(removalCommand(c.printerClass)), 0);
     ASSERT_EQ(pc.dos.execs.size(), 1u);
@@ -54,7 +54,7 @@ TEST(InstMemTest, EachDosErrorHasItsMessageAndEndsTheProgram) {
   };
   for (const Case& c : cases) {
     FakePc pc;
-    DosCalls dos{pc.machine, kTestPrefix};
+    pc::guest::DosClient dos{pc.machine, kTestPrefix};
     InstMem instMem{dos};
     Textaus screen{pc.machine, kTestPrefix};
     screen.initScreen();
@@ -74,7 +74,7 @@ TEST(InstMemTest, EachDosErrorHasItsMessageAndEndsTheProgram) {
 
 TEST(InstMemTest, NoErrorDoesNothing) {
   FakePc pc;
-  DosCalls dos{pc.machine, kTestPrefix};
+  pc::guest::DosClient dos{pc.machine, kTestPrefix};
   Textaus screen{pc.machine, kTestPrefix};
   EXPECT_NO_THROW(showExecError(screen, dos, 0));
   EXPECT_FALSE(pc.dos.exitCode.has_value());

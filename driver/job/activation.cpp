@@ -1,9 +1,8 @@
 // Activation: the print-screen and hot-key handlers, guarded by `busy`,
 // and the activation body around one print job.
-#include "driver/core/activation.h"
+#include "driver/job/activation.h"
 
-#include "driver/core/bios_data.h"
-#include "driver/core/print_job.h"
+#include "driver/job/print_job.h"
 
 namespace dumpo {
 
@@ -50,7 +49,7 @@ void keyboardHandler(pc::Machine& m, const BuildProfile& profile, uint16_t codeS
   m.cli();
   if (code.get(rv::busy) != 0) return;
   uint8_t mask = code.get(rv::hotKeyMask);
-  if ((m.read8(bda::kSegment, bda::shiftState) & mask) != mask) return;
+  if ((pc::bda::biosData(m).get(pc::bda::kShiftState) & mask) != mask) return;
   code.set(rv::busy, 1);
   m.sti();
   runOnOwnStack(m, profile, codeSeg, regs);
@@ -64,16 +63,17 @@ void activationBody(const DriverContext& ctx) {
     ctx.code.set(rv::jobKeyboardVector, m.vector(kKeyboardInterrupt));
     m.setVector(kKeyboardInterrupt, ctx.code.get(rv::oldKeyboardVector));
   }
-  ctx.set(dv::savedKeyboardFlags, m.read8(bda::kSegment, bda::keyboardFlags));
-  m.write8(bda::kSegment, bda::printScreenStatus, 1);
+  SegmentView bios = ctx.biosData();
+  ctx.set(dv::savedKeyboardFlags, bios.get(pc::bda::kKeyboardFlags3));
+  bios.set(pc::bda::kPrintScreenStatus, 1);
   m.sti();
   uint8_t result = runPrintJob(ctx);
   m.cli();
-  m.write8(bda::kSegment, bda::printScreenStatus, result);
+  bios.set(pc::bda::kPrintScreenStatus, result);
   if (swapKeyboard) {
-    uint8_t flags = m.read8(bda::kSegment, bda::keyboardFlags);
+    uint8_t flags = bios.get(pc::bda::kKeyboardFlags3);
     flags = uint8_t((flags & ~kKeptKeyboardFlag) | (ctx.get(dv::savedKeyboardFlags) & kKeptKeyboardFlag));
-    m.write8(bda::kSegment, bda::keyboardFlags, flags);
+    bios.set(pc::bda::kKeyboardFlags3, flags);
     m.setVector(kKeyboardInterrupt, ctx.code.get(rv::jobKeyboardVector));
   }
   m.sti();

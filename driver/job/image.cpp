@@ -1,9 +1,9 @@
 // The driver image as the program file holds it: ResidentVars and the
 // handler entries in the code segment, the variable block with its
 // defaults and the other subsystems' tables in the data segment.
-#include "driver/core/image.h"
+#include "driver/job/image.h"
 
-#include "driver/core/activation.h"
+#include "driver/job/activation.h"
 #include "driver/render/render.h"
 #include "driver/screen/geometry.h"
 

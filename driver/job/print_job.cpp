@@ -1,7 +1,8 @@
 // The print job of one activation: capture, menu, dispatch, end tones,
 // restore.
-#include "driver/core/print_job.h"
+#include "driver/job/print_job.h"
 
+#include "driver/core/job_status.h"
 #include "driver/core/tones.h"
 #include "driver/menu/menu.h"
 #include "driver/render/render.h"
@@ -11,8 +12,6 @@ namespace dumpo {
 
 namespace {
 
-constexpr uint8_t kNotPossible = 3;
-constexpr uint8_t kFailed = 0xFF;
 constexpr uint8_t kModeNumbers = 19;
 constexpr uint8_t kSizeChoices = 4;
 constexpr uint8_t kEntriesPerMode9 = 5;
@@ -27,7 +26,7 @@ void dispatch24(const DriverContext& ctx, uint8_t mode) {
   uint16_t entry = uint16_t(dv::graphicParamTable.offset + 2 * (kSizeChoices * mode + (size % kSizeChoices)));
   uint16_t block = ctx.data.wordAt(entry);
   if (block == 0) {
-    ctx.set(dv::jobStatus, kNotPossible);
+    setJobStatus(ctx, JobStatus::NotPossible);
     return;
   }
   printGraphic(ctx, block);
@@ -39,7 +38,7 @@ void dispatch9(const DriverContext& ctx, uint8_t mode) {
   uint16_t index = uint16_t(kEntriesPerMode9 * mode + (text ? 0 : 1 + size));
   uint8_t routine = ctx.data.byteAt(dv::dispatchTable9, index);
   if (routine == kRoutineNotPossible) {
-    ctx.set(dv::jobStatus, kNotPossible);
+    setJobStatus(ctx, JobStatus::NotPossible);
   } else if (routine == kRoutineReturn) {
     return;
   } else if (text) {
@@ -52,7 +51,7 @@ void dispatch9(const DriverContext& ctx, uint8_t mode) {
 void dispatch(const DriverContext& ctx) {
   uint8_t mode = ctx.get(dv::mode);
   if (mode >= kModeNumbers) {
-    ctx.set(dv::jobStatus, kNotPossible);
+    setJobStatus(ctx, JobStatus::NotPossible);
     return;
   }
   ctx.profile.isNinePin() ? dispatch9(ctx, mode) : dispatch24(ctx, mode);
@@ -69,10 +68,10 @@ void showMenu(const DriverContext& ctx) {
 }
 
 void endJob(const DriverContext& ctx) {
-  uint8_t status = ctx.get(dv::jobStatus);
-  if (status != 0) {
-    ctx.set(dv::jobStatus, kFailed);
-    if (status > 2) errorTone(ctx);
+  JobStatus status = jobStatus(ctx);
+  if (status != JobStatus::Running) {
+    setJobStatus(ctx, JobStatus::Failed);
+    if (status >= kFirstErrorStatus) errorTone(ctx);
   }
   endTones(ctx);
 }
@@ -81,15 +80,15 @@ void endJob(const DriverContext& ctx) {
 
 uint8_t runPrintJob(const DriverContext& ctx) {
   startTone(ctx);
-  ctx.set(dv::jobStatus, 0);
+  setJobStatus(ctx, JobStatus::Running);
   captureVideoState(ctx);
-  if (ctx.get(dv::jobStatus) == 0) {
+  if (jobRunning(ctx)) {
     showMenu(ctx);
-    if (ctx.get(dv::jobStatus) == 0) dispatch(ctx);
+    if (jobRunning(ctx)) dispatch(ctx);
   }
   endJob(ctx);
   restoreVideoState(ctx);
-  return ctx.get(dv::jobStatus);
+  return uint8_t(jobStatus(ctx));
 }
 
 }  // namespace dumpo

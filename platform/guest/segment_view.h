@@ -1,0 +1,71 @@
+// Named places in a segment of the PC's memory, and a view that reads and
+// writes them with the width each place has. Programs describe their own
+// variables and the BIOS data area with these, so that no code spells a
+// raw offset and a place is always read as wide as it is.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/machine.h"
+
+namespace pc::guest {
+
+struct ByteField {
+  uint16_t offset;
+};
+struct WordField {
+  uint16_t offset;
+};
+struct DwordField {
+  uint16_t offset;
+};
+struct FarField {
+  uint16_t offset;
+};
+// A run of bytes: a table or a buffer.
+struct Area {
+  uint16_t offset;
+  uint16_t size;
+};
+
+// Entry `index` of a table of bytes or words that starts at `table`.
+constexpr ByteField byteOf(Area table, uint16_t index) { return ByteField{uint16_t(table.offset + index)}; }
+constexpr WordField wordOf(Area table, uint16_t index) { return WordField{uint16_t(table.offset + 2 * index)}; }
+
+// A segment of simulated memory read and written through field descriptors.
+class SegmentView {
+ public:
+  SegmentView(Machine& m, uint16_t segment) : m_(&m), seg_(segment) {}
+  uint16_t segment() const { return seg_; }
+  Machine& machine() const { return *m_; }
+
+  uint8_t get(ByteField f) const { return m_->read8(seg_, f.offset); }
+  uint16_t get(WordField f) const { return m_->read16(seg_, f.offset); }
+  uint32_t get(DwordField f) const {
+    return m_->read16(seg_, f.offset) | uint32_t(m_->read16(seg_, uint16_t(f.offset + 2))) << 16;
+  }
+  FarPtr get(FarField f) const { return m_->readFar(seg_, f.offset); }
+  void set(ByteField f, uint8_t v) const { m_->write8(seg_, f.offset, v); }
+  void set(WordField f, uint16_t v) const { m_->write16(seg_, f.offset, v); }
+  void set(DwordField f, uint32_t v) const {
+    m_->write16(seg_, f.offset, uint16_t(v));
+    m_->write16(seg_, uint16_t(f.offset + 2), uint16_t(v >> 16));
+  }
+  void set(FarField f, FarPtr v) const { m_->writeFar(seg_, f.offset, v); }
+
+  uint8_t byteAt(uint16_t offset) const { return m_->read8(seg_, offset); }
+  void setByteAt(uint16_t offset, uint8_t v) const { m_->write8(seg_, offset, v); }
+  uint16_t wordAt(uint16_t offset) const { return m_->read16(seg_, offset); }
+  void setWordAt(uint16_t offset, uint16_t v) const { m_->write16(seg_, offset, v); }
+  uint8_t byteAt(Area a, uint16_t index) const { return byteAt(uint16_t(a.offset + index)); }
+  void setByteAt(Area a, uint16_t index, uint8_t v) const { setByteAt(uint16_t(a.offset + index), v); }
+  void fill(Area a, uint8_t v) const {
+    for (uint16_t i = 0; i < a.size; ++i) setByteAt(a, i, v);
+  }
+
+ private:
+  Machine* m_;
+  uint16_t seg_;
+};
+
+}  // namespace pc::guest
