@@ -27,6 +27,7 @@ namespace {
 const char* const kUsage =
     "usage: dumpo-pc [--script FILE] [--drive DIR] [--out DIR] [--transcript FILE]\n"
     "                [--pc-time-limit TIME] [--time-limit TIME]\n"
+    "                [--trace CATEGORIES FILE]\n"
     "       dumpo-pc --demo [--out DIR]\n"
     "       dumpo-pc --printout PRINTER-FILE PNG [--pins 24|9] [--max-pages N]\n"
     "\n"
@@ -47,6 +48,13 @@ const char* const kUsage =
     "                     session ends: the PC did not come back (default 10m)\n"
     "  --time-limit TIME  the same in the host's time (default 5m; none: no bound)\n"
     "                     TIME is seconds (90, 2.5) or 500ms, 90s, 10m, 1h\n"
+    "  --trace CATEGORIES FILE\n"
+    "                     write a trace of what the PC does to FILE from power-on,\n"
+    "                     one line per event in virtual time; CATEGORIES: int\n"
+    "                     (interrupt calls), port (in and out), vector (vector\n"
+    "                     changes), dos (DOS calls and their results), any of\n"
+    "                     them separated by commas, or all; the script command\n"
+    "                     trace on|off CATEGORIES writes there too\n"
     "  --demo             run the built-in demo session; its outputs go to\n"
     "                     demo-out/ unless --out is given\n"
     "  --printout IN PNG  draw the page(s) a dot-matrix printer makes of the\n"
@@ -71,7 +79,7 @@ class BadInvocation : public std::runtime_error {
 
 struct Invocation {
   std::optional<std::string> script, drive, out, transcript, printoutIn, printoutOut, pins, maxPages, pcTimeLimit,
-      timeLimit;
+      timeLimit, traceCategories, traceFile;
   bool demo = false;
   bool help = false;
 };
@@ -115,6 +123,10 @@ Invocation parseArguments(int argc, char** argv) {
     } else if (arg == "--printout") {
       inv.printoutIn = next("a printer file and a PNG", arg);
       inv.printoutOut = next("a printer file and a PNG", arg);
+    } else if (arg == "--trace") {
+      inv.traceCategories = next("categories and a file", arg);
+      inv.traceFile = next("categories and a file", arg);
+      if (inv.traceFile->empty()) throw BadInvocation("--trace needs categories and a file, not an empty word");
     } else {
       auto option = std::find_if(std::begin(kValueOptions), std::end(kValueOptions),
                                  [&](const ValueOption& o) { return arg == o.name; });
@@ -207,6 +219,26 @@ class TeeBuffer : public std::streambuf {
   std::ostream& b_;
 };
 
+// --trace: the categories from power-on and the file, which may not be the
+// script or the transcript.
+void traceOptions(const Invocation& inv, SessionOptions& options) {
+  if (!inv.traceCategories) return;
+  std::optional<pc::TraceCategories> categories = pc::parseTraceCategories(*inv.traceCategories);
+  if (!categories) {
+    throw BadInvocation("--trace takes categories (" + std::string(pc::kTraceCategoryWords) + "), not " +
+                        *inv.traceCategories);
+  }
+  options.traceFromPowerOn = *categories;
+  options.traceFile = std::filesystem::absolute(*inv.traceFile);
+  options.traceName = "the trace " + *inv.traceFile;
+  if (options.scriptFile && isSameFile(*options.scriptFile, *options.traceFile)) {
+    throw BadInvocation("the trace " + *inv.traceFile + " would overwrite the script");
+  }
+  if (options.transcriptFile && isSameFile(*options.transcriptFile, *options.traceFile)) {
+    throw BadInvocation("the trace " + *inv.traceFile + " would overwrite the transcript");
+  }
+}
+
 std::filesystem::path folderArgument(const std::string& dir, const char* option) {
   std::filesystem::path folder = std::filesystem::absolute(dir);
   std::error_code ec;
@@ -254,6 +286,7 @@ int runSession(Invocation inv) {
   } else {
     options.transcriptName = "the transcript (standard output)";
   }
+  traceOptions(inv, options);
   // One session at a time on a drive: the --drive folder, or the fresh
   // default drive in the output folder.
   std::optional<DriveLock> lock;

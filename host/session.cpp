@@ -11,6 +11,7 @@
 #include "host/message_text.h"
 #include "host/pc_runner.h"
 #include "host/session_args.h"
+#include "host/trace_file.h"
 #include "setup/program.h"
 
 namespace host {
@@ -18,6 +19,7 @@ namespace host {
 Session::Session(SessionOptions options, std::ostream& transcript)
     : options_(std::move(options)), transcript_(transcript), watch_(options_.limits) {
   if (options_.scriptFile) inputs_.push_back(*options_.scriptFile);
+  traceCategories_ = options_.traceFromPowerOn;
 }
 
 Session::~Session() {
@@ -65,6 +67,7 @@ std::optional<std::string> Session::attempt(const Command& c) {
   // What the PC reported before a failure still belongs in the transcript.
   try {
     flushPending();
+    writeTraceOut();
   } catch (const std::exception& e) {
     failure = failure ? *failure + "; " + e.what() : e.what();
   }
@@ -78,6 +81,9 @@ std::optional<std::string> Session::finish() {
       emit("still waiting: " + runner_->waitingActivity());
     }
     if (pc_) pc_->printers().flush();
+    writeTraceOut();
+    // The unwinding of a program still waiting is not part of the session.
+    if (pc_) pc_->machine().stopTrace(pc::kAllTraceCategories);
   } catch (const std::exception& e) {
     return std::string(e.what());
   }
@@ -100,7 +106,16 @@ int Session::run(const std::vector<Command>& commands, std::ostream& errors) {
 
 std::filesystem::path Session::outputFile(const std::string& name, bool isCaptureFile) {
   std::filesystem::path file = fileIn(options_.outDir, name);
+  refuseOverwrite(file, name, isCaptureFile);
+  if (isCaptureFile) captureFiles_.push_back(file);
+  return file;
+}
+
+void Session::refuseOverwrite(const std::filesystem::path& file, const std::string& name, bool isCaptureFile) {
   auto clash = [&](const std::filesystem::path& other) { return isSameFile(file, other); };
+  if (trace_ && clash(trace_->path())) {
+    throw ScriptError("\"" + name + "\" is the session's trace: it would be overwritten");
+  }
   if (options_.transcriptFile && clash(*options_.transcriptFile)) {
     throw ScriptError("\"" + name + "\" is the session's transcript: it would be overwritten");
   }
@@ -111,8 +126,6 @@ std::filesystem::path Session::outputFile(const std::string& name, bool isCaptur
   if (!isCaptureFile && std::any_of(captureFiles_.begin(), captureFiles_.end(), clash)) {
     throw ScriptError("\"" + name + "\" is a printer's file: it would be overwritten");
   }
-  if (isCaptureFile) captureFiles_.push_back(file);
-  return file;
 }
 
 std::string Session::readInput(const std::string& name, size_t maxBytes) {
@@ -130,6 +143,7 @@ void Session::powerOn() {
     config_.driveRoot = layOutDefaultDrive(options_.outDir);
   }
   pc_ = std::make_unique<pc::Pc>(config_);
+  if (traceCategories_) startTrace(traceCategories_);
   pc::Dos& dos = pc_->dos();
   dos.registerProgram(dumpo::programFor24H());
   dos.registerProgram(dumpo::programFor24L());
@@ -165,7 +179,16 @@ void Session::powerOn() {
   runner_->run([this] { pc_->powerOn(); }, "power-on");
 }
 
-void Session::onPc(const Command& c, std::function<void()> work) { runner_->run(std::move(work), c.source); }
+// Work of the host may run inside a program's key wait: the trace still
+// shows what it calls as called by the host.
+void Session::onPc(const Command& c, std::function<void()> work) {
+  runner_->run(
+      [this, work = std::move(work)] {
+        pc::Machine::RunningAs host(pc_->machine());
+        work();
+      },
+      c.source);
+}
 
 // ---- one command -----------------------------------------------------------
 
@@ -187,6 +210,7 @@ bool isOneOf(const std::string& name, const char* const (&names)[N]) {
 void Session::execute(const Command& c) {
   if (setupCommand(c)) return;
   const std::string& n = c.name;
+  if (n == "trace") return traceCommand(c);  // also before power-on: the trace then starts with it
   bool known = isOneOf(n, kReportCommands) || isOneOf(n, kProgramCommands) || isOneOf(n, kScreenCommands) ||
                isKeyCommandName(n);
   if (!known) throw ScriptError("unknown command \"" + n + "\"");

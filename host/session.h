@@ -12,10 +12,12 @@
 #include "host/script.h"
 #include "host/session_limits.h"
 #include "platform/pc.h"
+#include "platform/trace.h"
 
 namespace host {
 
 class PcRunner;
+class TraceFile;
 
 struct SessionOptions {
   std::filesystem::path scriptDir;                // files a script reads are relative to it
@@ -27,6 +29,11 @@ struct SessionOptions {
   std::optional<std::filesystem::path> scriptFile;
   std::optional<std::filesystem::path> transcriptFile;
   std::string transcriptName = "the transcript";  // for a failed write
+  // --trace: these categories from power-on, into `traceFile`; without
+  // it a `trace on` writes to trace.txt in outDir.
+  pc::TraceCategories traceFromPowerOn = 0;
+  std::optional<std::filesystem::path> traceFile;
+  std::string traceName;  // for a failed write
 };
 
 class Session {
@@ -62,11 +69,15 @@ class Session {
   void screenCommand(const Command& c);
   void writeCells(const Command& c);
   void videoBios(const Command& c, pc::Regs regs, bool onActivePage);
+  void traceCommand(const Command& c);
+  void startTrace(pc::TraceCategories categories);
+  void writeTraceOut();
   void flushPending();
   void emit(const std::string& line);
   // An output file the session is to write: refused when it is the script,
   // the transcript, a printer's file or a file the session read.
   std::filesystem::path outputFile(const std::string& name, bool isCaptureFile = false);
+  void refuseOverwrite(const std::filesystem::path& file, const std::string& name, bool isCaptureFile);
   // A file the script reads (see readScriptInput), noted as an input.
   std::string readInput(const std::string& name, size_t maxBytes);
 
@@ -81,6 +92,8 @@ class Session {
   CommandWatch watch_;
   std::vector<std::filesystem::path> inputs_;        // the script and what it read
   std::vector<std::filesystem::path> captureFiles_;  // and the transcript
+  std::unique_ptr<TraceFile> trace_;                 // once a trace was started
+  pc::TraceCategories traceCategories_ = 0;          // on now, or from power-on
 };
 
 }  // namespace host

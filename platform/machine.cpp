@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/hex.h"
+#include "platform/machine_trace.h"
 
 namespace pc {
 
@@ -62,7 +63,10 @@ void Machine::mapPorts(uint16_t first, uint16_t last, PortDevice* device) {
   for (uint32_t p = first; p <= last; ++p) portMap_[p] = device;
 }
 
+// A traced access goes its own way from the start, so that the untraced
+// one keeps the code it had before there was a trace.
 uint8_t Machine::in(uint16_t port) {
+  if (trace_.any()) [[unlikely]] return tracedIn(port);
   advance(kPortAccessCost);
   interruptWindow();
   PortDevice* device = portMap_[port];
@@ -70,6 +74,7 @@ uint8_t Machine::in(uint16_t port) {
 }
 
 void Machine::out(uint16_t port, uint8_t value) {
+  if (trace_.any()) [[unlikely]] return tracedOut(port, value);
   advance(kPortAccessCost);
   interruptWindow();
   if (PortDevice* device = portMap_[port]) device->out(port, value);
@@ -119,16 +124,19 @@ bool Machine::hasRoutine(FarPtr at) const { return routines_.count(at.linearAddr
 
 // Kept out of dispatch: building the message needs a large stack frame
 // that every interrupt would otherwise set up.
-[[gnu::cold, gnu::noinline]] void Machine::noRoutineAt(FarPtr target, const char* what, int number) {
-  std::string message = std::string(what);
+[[gnu::cold, gnu::noinline]] void Machine::noRoutineAt(FarPtr target, CallKind kind, int number) {
+  std::string message = kind == CallKind::Software   ? "interrupt"
+                        : kind == CallKind::Hardware ? "hardware interrupt"
+                                                     : "a call";
   if (number >= 0) message += " " + hex2(unsigned(number)) + "h";
   throw PcFatal(message + " leads to " + hex4(target.segment) + ":" + hex4(target.offset) +
                 ", where no routine stands");
 }
 
-void Machine::dispatch(FarPtr target, Regs& regs, const char* what, int number) {
+// Inlined into both dispatchers: the untraced one pays no call for it.
+[[gnu::always_inline]] inline void Machine::runRoutine(FarPtr target, Regs& regs, CallKind kind, int number) {
   const Routine* routine = findRoutine(target.linearAddress());
-  if (!routine) noRoutineAt(target, what, number);
+  if (!routine) noRoutineAt(target, kind, number);
   if (++depth_ > kMaxNesting) {
     --depth_;
     throw PcFatal("interrupts nested too deeply (a handler that calls itself?)");
@@ -146,9 +154,22 @@ void Machine::dispatch(FarPtr target, Regs& regs, const char* what, int number) 
   leaveRoutine(wasEnabled);
 }
 
+void Machine::dispatch(FarPtr target, Regs& regs, CallKind kind, int number) {
+  if (trace_.any()) [[unlikely]] return tracedDispatch(target, regs, kind, number);
+  runRoutine(target, regs, kind, number);
+}
+
+// The trace notes the routine as the caller of what it calls, and the
+// routine it interrupts or was called by again when it returns.
+void Machine::tracedDispatch(FarPtr target, Regs& regs, CallKind kind, int number) {
+  if (trace_.on(TraceCategory::Int)) traceCall(target, regs, kind, number);
+  RunningAs running(*this, RunningAs::Caller{target, depth_ + 1, false});
+  runRoutine(target, regs, kind, number);
+}
+
 void Machine::callInterruptRoutine(FarPtr target, Regs& regs) {
   advance(kInterruptCallCost);
-  dispatch(target, regs, "a call", -1);
+  dispatch(target, regs, CallKind::Chain, -1);
 }
 
 void Machine::serviceInterrupts() {
@@ -174,7 +195,7 @@ void Machine::serviceInterrupts() {
     irqRequest_ = uint8_t(irqRequest_ & ~(1u << line));
     irqInService_ = uint8_t(irqInService_ | (1u << line));
     Regs regs;
-    dispatch(vector(uint8_t(8 + line)), regs, "hardware interrupt", 8 + line);
+    dispatch(vector(uint8_t(8 + line)), regs, CallKind::Hardware, 8 + line);
     for (auto& poll : irqSources_) poll();
   }
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/regs.h"
+#include "platform/trace.h"
 
 namespace pc {
 
@@ -169,7 +170,7 @@ class Machine {
   void intr(uint8_t n, Regs& regs) {
     advance(kInterruptCallCost);
     interruptWindow();
-    dispatch(vector(n), regs, "interrupt", n);
+    dispatch(vector(n), regs, CallKind::Software, n);
   }
   // Calls the routine at `target` as an interrupt (PUSHF; CALL FAR), the
   // way a handler chains to the vector it saved.
@@ -235,6 +236,41 @@ class Machine {
     if (hooks_.afterTimerTick) hooks_.afterTimerTick();
   }
 
+  // ---- trace ------------------------------------------------------------
+  // Adds categories to the trace, writing to `sink`, which must outlive
+  // the trace. Vector writes are watched only while `vector` is on: the
+  // first page is then routed through a device that sees each write.
+  void startTrace(TraceCategories categories, TraceSink& sink);
+  void stopTrace(TraceCategories categories);
+  bool tracing(TraceCategory c) const { return trace_.on(c); }
+  // A line of `category` at the current time, when that category is on.
+  void traceLine(TraceCategory category, std::string_view text);
+  // Writes out what the trace holds back: a vector write still under way.
+  void flushTrace();
+
+  // Native code that runs without being called at an address (a program's
+  // main, the host's work) names itself as the caller of the interrupts it
+  // makes while the scope lasts.
+  class RunningAs {
+   public:
+    explicit RunningAs(Machine& m) : RunningAs(m, Caller{{}, m.depth_, true}) {}  // the host
+    RunningAs(Machine& m, FarPtr at) : RunningAs(m, Caller{at, m.depth_, false}) {}
+    ~RunningAs() { m_.running_ = saved_; }
+    RunningAs(const RunningAs&) = delete;
+    RunningAs& operator=(const RunningAs&) = delete;
+
+   private:
+    friend class Machine;
+    struct Caller {
+      FarPtr at;
+      int depth;  // the nesting it runs at: a deeper routine entered untraced is not it
+      bool host;
+    };
+    RunningAs(Machine& m, Caller now) : m_(m), saved_(m.running_) { m.running_ = now; }
+    Machine& m_;
+    Caller saved_;
+  };
+
  private:
   static constexpr int kPageShift = 12;
   static constexpr VirtualTime kNever = ~VirtualTime(0);
@@ -246,9 +282,20 @@ class Machine {
   void passCheckpoint();
 
   class Pic;
+  class VectorWatch;
+  enum class CallKind : uint8_t { Software, Hardware, Chain };
   void serviceInterrupts();
-  void dispatch(FarPtr target, Regs& regs, const char* what, int number);
-  [[noreturn]] static void noRoutineAt(FarPtr target, const char* what, int number);
+  void dispatch(FarPtr target, Regs& regs, CallKind kind, int number);
+  void runRoutine(FarPtr target, Regs& regs, CallKind kind, int number);
+  [[noreturn]] static void noRoutineAt(FarPtr target, CallKind kind, int number);
+  // The trace's side of the hot paths, out of their way.
+  void tracedDispatch(FarPtr target, Regs& regs, CallKind kind, int number);
+  void traceCall(FarPtr target, const Regs& regs, CallKind kind, int number);
+  uint8_t tracedIn(uint16_t port);
+  void tracedOut(uint16_t port, uint8_t value);
+  void tracePort(const char* direction, uint16_t port, uint8_t value);
+  void emitTrace(TraceCategory category, std::string_view text);
+  std::string callerText() const;
   // Both bytes of the word at `at` (offset `off`) in plain RAM of one
   // page: where they can be reached directly; else nullptr.
   uint8_t* plainWord(uint32_t at, uint16_t off) {
@@ -296,6 +343,11 @@ class Machine {
   Watchdog watchdog_;
   HostHooks hooks_;
   std::function<std::optional<PendingInput>()> inputDue_;
+
+  Trace trace_;
+  std::unique_ptr<VectorWatch> vectorWatch_;
+  // The routine that runs now, as far as the trace has seen it enter.
+  RunningAs::Caller running_{{}, 0, true};
 };
 
 }  // namespace pc

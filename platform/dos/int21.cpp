@@ -2,6 +2,7 @@
 #include <array>
 
 #include "platform/dos/command_interpreter.h"
+#include "platform/dos/dos_trace.h"
 #include "platform/dos/kernel.h"
 
 namespace pc::dos {
@@ -38,6 +39,16 @@ constexpr std::array kServices = {
     ServiceEntry{0x62, &Kernel::getPsp},
 };
 
+void serve(Kernel& k, Regs& r) {
+  for (const ServiceEntry& entry : kServices) {
+    if (entry.function == r.ah()) {
+      (k.*entry.service)(r);
+      return;
+    }
+  }
+  Kernel::fail(r, kInvalidFunction);
+}
+
 // The root command interpreter's environment.
 constexpr std::string_view kRootEnvironment = "COMSPEC=C:\\COMMAND.COM\0PATH=C:\\\0PROMPT=$P$G\0\0"sv;
 
@@ -65,13 +76,11 @@ void Kernel::fail(Regs& r, uint16_t error) {
 
 void Kernel::int21(Regs& r) {
   m.sti();  // DOS runs its services with interrupts enabled
-  for (const ServiceEntry& entry : kServices) {
-    if (entry.function == r.ah()) {
-      (this->*entry.service)(r);
-      return;
-    }
-  }
-  fail(r, kInvalidFunction);
+  if (!m.tracing(TraceCategory::Dos)) return serve(*this, r);
+  uint8_t function = r.ah();
+  m.traceLine(TraceCategory::Dos, describeDosCall(m, r));
+  serve(*this, r);  // a program end does not come back: no result line
+  m.traceLine(TraceCategory::Dos, describeDosResult(function, r));
 }
 
 void Kernel::boot() {

@@ -214,6 +214,7 @@ void Kernel::runProgram(const ProgramInfo& program, uint16_t child) {
   };
   try {
     m.sti();
+    Machine::RunningAs running(m, FarPtr{0x100, child});  // the trace shows its calls as from its entry
     if (main) main(m, regs);
   } catch (const ProgramEnd& e) {
     end = e;
