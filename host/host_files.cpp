@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <utility>
 #include <iterator>
 
 namespace host {
@@ -71,6 +72,25 @@ std::variant<std::string, FileRefusal> readRegularFile(const std::filesystem::pa
 }
 
 std::variant<std::string, FileRefusal> readStandardInput(size_t maxBytes) { return readToEnd(STDIN_FILENO, maxBytes); }
+
+void writeHostFile(const std::filesystem::path& file, const std::string& bytes) {
+  std::filesystem::path beside = file;
+  beside.replace_filename("." + file.filename().string() + ".part");
+  auto fail = [&](int error) {
+    ::unlink(beside.c_str());
+    throw std::runtime_error("cannot write " + file.string() + ": " + std::strerror(error));
+  };
+  Descriptor out{::open(beside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644)};
+  if (out.fd < 0) fail(errno);
+  for (size_t done = 0; done < bytes.size();) {
+    ssize_t n = ::write(out.fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) fail(n < 0 ? errno : EIO);
+    done += size_t(n);
+  }
+  if (::close(std::exchange(out.fd, -1)) != 0) fail(errno);
+  if (::rename(beside.c_str(), file.c_str()) != 0) fail(errno);
+}
 
 std::string systemReason() { return errno ? std::strerror(errno) : "the operating system gave no reason"; }
 

@@ -26,6 +26,11 @@ std::variant<std::string, FileRefusal> readRegularFile(const std::filesystem::pa
 // Standard input to its end, at most `maxBytes`.
 std::variant<std::string, FileRefusal> readStandardInput(size_t maxBytes);
 
+// Writes `bytes` as the whole file: beside it first, then renamed over it,
+// so a failure leaves no half-written file. Throws std::runtime_error
+// naming the file and the operating system's reason.
+void writeHostFile(const std::filesystem::path& file, const std::string& bytes);
+
 // The operating system's reason for the last failed call (errno).
 std::string systemReason();
 

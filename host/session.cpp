@@ -194,7 +194,7 @@ void Session::onPc(const Command& c, std::function<void()> work) {
 
 namespace {
 
-const char* const kReportCommands[] = {"tones", "printed", "screen", "save-screen", "save-printout",
+const char* const kReportCommands[] = {"tones", "printed", "screen", "save-screen", "save-printout", "save-tones",
                                        "status", "memory", "vectors", "peek"};
 const char* const kProgramCommands[] = {"run", "wait", "hook", "unhook", "int", "at"};
 const char* const kScreenCommands[] = {"mode", "display", "page", "cursor", "text", "fill", "load-cells", "pixel",

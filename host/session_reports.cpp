@@ -1,10 +1,12 @@
 // Report commands: what the PC shows, printed, sounded or holds.
 #include <algorithm>
 
+#include "host/host_files.h"
 #include "host/printout.h"
 #include "host/printout_paper.h"
 #include "host/session.h"
 #include "host/session_args.h"
+#include "host/wav_file.h"
 #include "platform/bios/bios_data_area.h"
 #include "platform/hex.h"
 
@@ -56,6 +58,9 @@ void Session::reportCommand(const Command& c) {
     } catch (const PageLimitReached& e) {
       throw ScriptError(PageLimitReached::message(e.limit(), "max-pages N after the file name"));
     }
+  } else if (n == "save-tones") {
+    requireArgs(c, 1, 1, "save-tones FILE.wav");
+    writeHostFile(outputFile(c.args[0].text), wavOfSound(pc_->speaker().soundSoFar()));
   } else if (n == "status") {
     requireArgs(c, 0, 0, "status");
     emit("print-screen status: " + hex2(pc::bda::Area(m).byte(pc::bda::kPrintScreenStatus)));

@@ -67,6 +67,14 @@ struct Tone {
   friend bool operator==(const Tone&, const Tone&) = default;
 };
 
+// One stretch of the speaker's square wave: from `start` to `end` in
+// virtual time at 1193181 / divisor Hz (clicks shorter than a tone too).
+struct SoundSpan {
+  VirtualTime start;
+  VirtualTime end;
+  uint32_t divisor;
+};
+
 class Speaker {
  public:
   explicit Speaker(Machine& machine);
@@ -74,6 +82,9 @@ class Speaker {
   void powerOn();  // timer channel 2 ports 42h/43h, port 61h
   // The tones since the last call, in order.
   std::vector<Tone> takeTones();
+  // Everything the speaker sounded since power-on, in order; a sound
+  // still going on ends at the present time.
+  std::vector<SoundSpan> soundSoFar() const;
 
  private:
   struct Impl;

@@ -78,6 +78,7 @@ struct Speaker::Impl : PortDevice {
 
   void endTone(uint32_t toneDivisor) {
     VirtualTime length = m.now() - toneStart;
+    if (length > 0) sound.push_back(SoundSpan{toneStart, m.now(), toneDivisor});
     if (length < kShortestTone) return;
     tones.push_back(Tone{roundedDivide(kTimerInputHz, toneDivisor), roundedDivide(length, kTimerPeriod)});
   }
@@ -91,6 +92,7 @@ struct Speaker::Impl : PortDevice {
   bool counting = false;  // no count loaded since power-on
   VirtualTime toneStart = 0;
   std::vector<Tone> tones;
+  std::vector<SoundSpan> sound;
 };
 
 Speaker::Speaker(Machine& machine) : impl_(std::make_unique<Impl>(machine)) {}
@@ -102,5 +104,13 @@ void Speaker::powerOn() {
 }
 
 std::vector<Tone> Speaker::takeTones() { return std::exchange(impl_->tones, {}); }
+
+std::vector<SoundSpan> Speaker::soundSoFar() const {
+  std::vector<SoundSpan> spans = impl_->sound;
+  if (impl_->sounding() && impl_->m.now() > impl_->toneStart) {
+    spans.push_back(SoundSpan{impl_->toneStart, impl_->m.now(), impl_->divisor});
+  }
+  return spans;
+}
 
 }  // namespace pc
