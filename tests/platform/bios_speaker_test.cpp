@@ -84,9 +84,10 @@ TEST(Speaker, NoToneWithoutBothGateBitsOrWithoutACount) {
 TEST(Speaker, ATimerChannel0SettingIsNotASpeakerTone) {
   SpeakerPc pc;
   pc.beep(3000, 2);
+  constexpr uint16_t kChannel0Port = 0x40;
   pc.m.out(0x43, 0x36);  // channel 0
-  pc.m.out(0x40, 0x00);
-  pc.m.out(0x40, 0x00);
+  pc.m.out(kChannel0Port, 0x00);
+  pc.m.out(kChannel0Port, 0x00);
   pc.gateOn();
   pc.m.burn(kTimerPeriod * 3);
   pc.gateOff();

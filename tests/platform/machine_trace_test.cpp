@@ -155,7 +155,9 @@ TEST_F(MachineTrace, EachWayOfWritingAVectorGivesOneLinePerChange) {
          m.writeFar(0, 0x184, p);
        },
        {"vector 60h 1234:0100 -> 1234:0080", "vector 61h 1234:0200 -> 0148:0080"}},
-      {"the BIOS data area is no vector", [](Machine& m, FarPtr) { m.write16(0x40, 0x17, 0x1234); }, {}},
+      {"the BIOS data area is no vector",
+       [](Machine& m, FarPtr) { m.write16(bda::kSegment, bda::kShiftState.offset, 0x1234); },
+       {}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
