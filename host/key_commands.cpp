@@ -1,49 +1,54 @@
 #include "host/key_commands.h"
 
+#include "host/key_names.h"
 #include "host/session_args.h"
-#include "platform/bios/bios.h"
 
 namespace host {
+
+namespace {
+
+ScriptError unknownKey(const std::string& name, const char* what) {
+  std::string message = std::string("unknown ") + what + " \"" + name + "\"";
+  std::vector<std::string> nearest = nearestKeyNames(name);
+  for (size_t i = 0; i < nearest.size(); ++i) message += (i == 0 ? " (did you mean " : ", ") + nearest[i];
+  if (!nearest.empty()) message += "?)";
+  return ScriptError(message);
+}
+
+}  // namespace
 
 bool isKeyCommandName(const std::string& n) {
   return n == "key" || n == "type" || n == "hold" || n == "release" || n == "alt-keypad";
 }
 
-std::vector<std::string> splitKeyNames(const std::string& word) {
-  if (word == "+") return {"+"};
-  std::string body = word;
-  bool plusKey = false;
-  if (body.size() >= 2 && body.ends_with("++")) {
-    body.resize(body.size() - 2);
-    plusKey = true;
+KeyPress keyPressOf(const std::string& word) {
+  std::vector<std::string> names = splitKeyNames(word);
+  KeyPress press;
+  for (size_t i = 0; i + 1 < names.size(); ++i) press.modifiers.push_back(modifierOf(names[i]));
+  const std::string& last = names.back();
+  if (auto key = keyByName(last)) {
+    press.key = *key;
+  } else if (auto modifier = modifierByName(last)) {
+    press.key = pc::keys::plainKey(*modifier);  // a modifier pressed alone
+  } else {
+    throw unknownKey(last, "key");
   }
-  std::vector<std::string> names;
-  size_t start = 0;
-  for (;;) {
-    size_t plus = body.find('+', start);
-    names.push_back(body.substr(start, plus - start));
-    if (plus == std::string::npos) break;
-    start = plus + 1;
-  }
-  if (plusKey) names.push_back("+");
-  return names;
+  return press;
+}
+
+uint8_t modifierOf(const std::string& name) {
+  if (auto modifier = modifierByName(name)) return *modifier;
+  if (keyByName(name)) throw ScriptError("\"" + name + "\" is not a modifier key");
+  throw unknownKey(name, "modifier key");
 }
 
 void checkKeyCommand(const Command& c) {
   if (c.name == "key") {
     requireArgs(c, 1, 1, "key NAME[+NAME...]");
-    auto names = splitKeyNames(c.args[0].text);
-    for (size_t i = 0; i < names.size(); ++i) {
-      bool last = i + 1 == names.size();
-      bool ok = last ? pc::Keyboard::isKeyName(names[i]) || pc::Keyboard::isModifierName(names[i])
-                     : pc::Keyboard::isModifierName(names[i]);
-      if (!ok) throw ScriptError("unknown key \"" + names[i] + "\"");
-    }
+    keyPressOf(c.args[0].text);
   } else if (c.name == "hold" || c.name == "release") {
     if (c.args.empty()) throw ScriptError("usage: " + c.name + " NAME...");
-    for (const auto& w : c.args) {
-      if (!pc::Keyboard::isModifierName(w.text)) throw ScriptError("\"" + w.text + "\" is not a modifier key");
-    }
+    for (const auto& w : c.args) modifierOf(w.text);
   } else if (c.name == "type") {
     requireArgs(c, 1, 1, "type \"TEXT\"");
     toCp437(c.args[0]);

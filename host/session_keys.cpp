@@ -29,7 +29,8 @@ void Session::keyCommand(const Command& c, bool scheduled) {
   pc::Keyboard& kb = pc_->keyboard();
   if (c.name == "key") {
     requireArgs(c, 1, 1, "key NAME[+NAME...]");
-    kb.pressKey(splitKeyNames(c.args[0].text));
+    KeyPress press = keyPressOf(c.args[0].text);
+    kb.pressKey(press.key, press.modifiers);
   } else if (c.name == "type") {
     requireArgs(c, 1, 1, "type \"TEXT\"");
     for (unsigned char ch : toCp437(c.args[0])) {
@@ -39,9 +40,9 @@ void Session::keyCommand(const Command& c, bool scheduled) {
     if (c.args.empty()) throw ScriptError("usage: " + c.name + " NAME...");
     for (const auto& w : c.args) {
       if (c.name == "hold") {
-        kb.hold(w.text);
+        kb.hold(modifierOf(w.text));
       } else {
-        kb.release(w.text);
+        kb.release(modifierOf(w.text));
       }
     }
   } else if (c.name == "alt-keypad") {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/bios/scan_codes.h"
 #include "platform/machine.h"
 
 namespace pc {
@@ -29,14 +30,12 @@ class Keyboard {
   ~Keyboard();
   void powerOn();  // interrupt 9 and 16h handlers, keyboard buffer
 
-  // Key names as the session scripts spell them ("a", "enter", "kp7",
-  // "shift", ...). Returns false for an unknown name.
-  static bool isKeyName(const std::string& name);
-  static bool isModifierName(const std::string& name);
-  // Queues make and break codes: modifiers first, released last.
-  void pressKey(const std::vector<std::string>& namesWithModifiers);
-  void hold(const std::string& modifier);
-  void release(const std::string& modifier);
+  // Queues the key's make and break codes, the modifiers' (scan codes)
+  // around them: pressed first, released last; one already held stays.
+  void pressKey(const keys::KeyCodes& key, const std::vector<uint8_t>& modifiers = {});
+  // Holds or lets go of a modifier key (a scan code: Shift, Ctrl, Alt).
+  void hold(uint8_t modifier);
+  void release(uint8_t modifier);
   // Types the keys of one CP437 character; false if no key gives it.
   bool typeCharacter(uint8_t cp437);
   void altKeypad(unsigned number);

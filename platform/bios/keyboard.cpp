@@ -1,5 +1,5 @@
-// The host's side of the keyboard: key names and typed characters become
-// make and break codes in the keyboard controller.
+// The host's side of the keyboard: keys and typed characters become make
+// and break codes in the keyboard controller.
 #include <algorithm>
 #include <set>
 #include <stdexcept>
@@ -33,12 +33,6 @@ struct Keyboard::Impl {
     controller.queueStroke(down, up);
   }
 
-  static uint8_t modifier(const std::string& name) {
-    auto scan = keys::modifierByName(name);
-    if (!scan) throw std::invalid_argument("\"" + name + "\" is not a modifier key");
-    return *scan;
-  }
-
   Machine& m;
   KeyboardController controller;
   std::set<uint8_t> held;  // modifiers held by `hold`
@@ -66,33 +60,15 @@ void Keyboard::powerOn() {
   m.setVector(0x16, m.registerRomRoutine([&m, impl](Regs& r) { keyboardService(m, impl->controller, r); }));
 }
 
-bool Keyboard::isKeyName(const std::string& name) { return keys::keyByName(name).has_value(); }
+void Keyboard::pressKey(const keys::KeyCodes& key, const std::vector<uint8_t>& modifiers) { impl_->press(key, modifiers); }
 
-bool Keyboard::isModifierName(const std::string& name) { return keys::modifierByName(name).has_value(); }
-
-void Keyboard::pressKey(const std::vector<std::string>& namesWithModifiers) {
-  if (namesWithModifiers.empty()) throw std::invalid_argument("no key named");
-  std::vector<uint8_t> modifiers;
-  for (size_t i = 0; i + 1 < namesWithModifiers.size(); ++i) modifiers.push_back(Impl::modifier(namesWithModifiers[i]));
-  const std::string& last = namesWithModifiers.back();
-  auto key = keys::keyByName(last);
-  if (!key) {
-    auto mod = keys::modifierByName(last);
-    if (!mod) throw std::invalid_argument("unknown key \"" + last + "\"");
-    key = keys::plainKey(*mod);
-  }
-  impl_->press(*key, modifiers);
+void Keyboard::hold(uint8_t modifier) {
+  impl_->held.insert(modifier);
+  impl_->controller.queue({modifier});  // again while held: a repeat, as the keyboard sends
 }
 
-void Keyboard::hold(const std::string& modifier) {
-  uint8_t scan = Impl::modifier(modifier);
-  impl_->held.insert(scan);
-  impl_->controller.queue({scan});  // again while held: a repeat, as the keyboard sends
-}
-
-void Keyboard::release(const std::string& modifier) {
-  uint8_t scan = Impl::modifier(modifier);
-  if (impl_->held.erase(scan) != 0) impl_->controller.queue({uint8_t(scan | keys::kBreakBit)});
+void Keyboard::release(uint8_t modifier) {
+  if (impl_->held.erase(modifier) != 0) impl_->controller.queue({uint8_t(modifier | keys::kBreakBit)});
 }
 
 bool Keyboard::typeCharacter(uint8_t cp437) {

@@ -101,37 +101,10 @@ constexpr std::array<KeyWords, 0x54> kTable = {{
 
 constexpr std::array<uint8_t, 10> kKeypadDigitScan = {0x52, 0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x48, 0x49};
 
-struct NamedKey {
-  const char* name;
-  uint8_t scan;
-};
-
-constexpr NamedKey kNamedKeys[] = {
-    {"esc", 0x01},   {"enter", 0x1C}, {"up", 0x48},        {"down", 0x50},     {"left", 0x4B},       {"right", 0x4D},
-    {"space", 0x39}, {"tab", 0x0F},   {"backspace", 0x0E}, {"f1", 0x3B},       {"f2", 0x3C},         {"f3", 0x3D},
-    {"f4", 0x3E},    {"f5", 0x3F},    {"f6", 0x40},        {"f7", 0x41},       {"f8", 0x42},         {"f9", 0x43},
-    {"f10", 0x44},   {"kp0", 0x52},   {"kp1", 0x4F},       {"kp2", 0x50},      {"kp3", 0x51},        {"kp4", 0x4B},
-    {"kp5", 0x4C},   {"kp6", 0x4D},   {"kp7", 0x47},       {"kp8", 0x48},      {"kp9", 0x49},        {"kp+", 0x4E},
-    {"kp-", 0x4A},   {"kp*", 0x37},   {"numlock", 0x45},   {"capslock", 0x3A}, {"scrolllock", 0x46},
-};
-
-constexpr NamedKey kModifiers[] = {
-    {"shift", kLeftShift}, {"lshift", kLeftShift}, {"rshift", kRightShift}, {"ctrl", kCtrl}, {"alt", kAlt},
-};
-
 // The keys of the main keyboard that type characters.
 bool isMainKey(uint8_t scan) {
   return (scan >= 0x01 && scan <= 0x1C && scan != 0x1D) || (scan >= 0x1E && scan <= 0x29) ||
          (scan >= 0x2B && scan <= 0x35) || scan == 0x39;
-}
-
-// E0-prefixed make and break codes, as an enhanced keyboard sends them for
-// its grey keys.
-KeyCodes extendedKey(std::vector<uint8_t> press, std::vector<uint8_t> release) {
-  KeyCodes k;
-  k.press = std::move(press);
-  k.release = std::move(release);
-  return k;
 }
 
 }  // namespace
@@ -161,30 +134,6 @@ KeyCodes plainKey(uint8_t scan) {
   k.press = {scan};
   k.release = {uint8_t(scan | kBreakBit)};
   return k;
-}
-
-std::optional<KeyCodes> keyByName(const std::string& name) {
-  for (const auto& k : kNamedKeys) {
-    if (name == k.name) return plainKey(k.scan);
-  }
-  // The enhanced keyboard's print-screen key sends a fake left Shift
-  // around its own code; the BIOS ignores the fake Shift.
-  if (name == "prtsc") return extendedKey({0xE0, 0x2A, 0xE0, 0x37}, {0xE0, 0xB7, 0xE0, 0xAA});
-  // Pause/Break sends these codes while Ctrl is held; the BIOS reads them
-  // as Break only together with Ctrl.
-  if (name == "break") return extendedKey({0xE0, 0x46}, {0xE0, 0xC6});
-  if (name.size() == 1) {
-    auto c = uint8_t(name[0]);
-    if (c >= 0x21 && c <= 0x7E) return keyForCharacter(c);
-  }
-  return std::nullopt;
-}
-
-std::optional<uint8_t> modifierByName(const std::string& name) {
-  for (const auto& k : kModifiers) {
-    if (name == k.name) return k.scan;
-  }
-  return std::nullopt;
 }
 
 std::optional<KeyCodes> keyForCharacter(uint8_t cp437) {

@@ -1,6 +1,6 @@
-// The keys of the simulated keyboard: the scan codes it sends for the key
-// names of the session scripts and for typed characters, and what the
-// keyboard BIOS stores for each scan code.
+// The keys of the simulated keyboard: the scan codes it sends for typed
+// characters, and what the keyboard BIOS stores for each scan code. (The
+// names the session scripts give keys are the host's: host/key_names.h.)
 #pragma once
 
 #include <cstdint>
@@ -49,9 +49,6 @@ struct KeyCodes {
   bool needsCtrl = false;
 };
 
-std::optional<KeyCodes> keyByName(const std::string& name);
-// shift (the left one), lshift, rshift, ctrl, alt
-std::optional<uint8_t> modifierByName(const std::string& name);
 std::optional<KeyCodes> keyForCharacter(uint8_t cp437);
 // A plain key by its scan code (make code, and make code | 80h).
 KeyCodes plainKey(uint8_t scan);

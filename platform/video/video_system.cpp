@@ -15,8 +15,8 @@
 namespace pc {
 
 struct VideoSystem::Impl {
-  Impl(Machine& m, const VideoConfig& config)
-      : machine(m), config(config), hw(m, config), bios(m, hw, config.egaBiosSaveArea) {}
+  Impl(Machine& m, const VideoConfig& given)
+      : machine(m), config(given), hw(m, given), bios(m, hw, given.egaBiosSaveArea) {}
   Machine& machine;
   VideoConfig config;
   VideoHardware hw;

@@ -71,7 +71,7 @@ std::vector<SoundRun> runs(const std::vector<int16_t>& s, unsigned rate) {
       ++i;
     }
     double seconds = double(i - from) / rate;
-    out.push_back(SoundRun{from, i, silent ? 0 : changes / 2.0 / seconds});
+    out.push_back(SoundRun{from, i, silent ? 0 : double(changes) / 2.0 / seconds});
   }
   return out;
 }

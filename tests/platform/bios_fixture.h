@@ -8,11 +8,22 @@
 #include <string>
 #include <vector>
 
+#include "host/key_commands.h"
 #include "platform/bios/bios.h"
 #include "platform/guest/bios_data.h"
 #include "platform/machine.h"
 
 namespace pc::biostest {
+
+// Keys by their session-script names ({"shift", "a"}: modifiers first).
+inline void press(Keyboard& keyboard, const std::vector<std::string>& names) {
+  std::string word;
+  for (const std::string& n : names) word += (word.empty() ? "" : "+") + n;
+  host::KeyPress p = host::keyPressOf(word);
+  keyboard.pressKey(p.key, p.modifiers);
+}
+inline void hold(Keyboard& keyboard, const std::string& name) { keyboard.hold(host::modifierOf(name)); }
+inline void release(Keyboard& keyboard, const std::string& name) { keyboard.release(host::modifierOf(name)); }
 
 struct KeyboardPc {
   Machine m;

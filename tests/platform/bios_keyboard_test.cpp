@@ -15,7 +15,7 @@ class KeyWordsTest : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeyWordsTest, AKeyStoresTheWordOfItsShiftState) {
   KeyboardPc pc;
-  pc.keyboard.pressKey(GetParam().names);
+  press(pc.keyboard, GetParam().names);
   pc.deliver();
   EXPECT_EQ(pc.takeAll(), std::vector<uint16_t>{GetParam().word});
   EXPECT_EQ(pc.shiftState(), 0) << "every modifier is released again";
@@ -33,19 +33,6 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{{"6"}, 0x0736}, KeyCase{{"space"}, 0x3920}, KeyCase{{"tab"}, 0x0F09},
                       KeyCase{{"shift", "tab"}, 0x0F00}, KeyCase{{"backspace"}, 0x0E08}));
 
-TEST(KeyboardNames, ScriptNamesAreKnownAndOthersAreNot) {
-  for (const char* name : {"esc", "enter", "up", "down", "left", "right", "space", "tab", "backspace", "f1",
-                           "f10", "prtsc", "a",  "+",    "6",    "A",     "kp0",   "kp9", "kp+",       "kp-"}) {
-    EXPECT_TRUE(Keyboard::isKeyName(name)) << name;
-  }
-  for (const char* name : {"", "f11", "kp10", "ab", "Esc", "shift"}) EXPECT_FALSE(Keyboard::isKeyName(name)) << name;
-  for (const char* name : {"shift", "lshift", "rshift", "ctrl", "alt"}) EXPECT_TRUE(Keyboard::isModifierName(name));
-  for (const char* name : {"a", "altgr", "Shift"}) EXPECT_FALSE(Keyboard::isModifierName(name)) << name;
-  KeyboardPc pc;
-  EXPECT_THROW(pc.keyboard.pressKey({"nokey"}), std::invalid_argument);
-  EXPECT_THROW(pc.keyboard.hold("a"), std::invalid_argument);
-}
-
 TEST(KeyboardShiftState, HeldModifiersShowInTheShiftStateByte) {
   struct Step {
     bool hold;
@@ -57,9 +44,9 @@ TEST(KeyboardShiftState, HeldModifiersShowInTheShiftStateByte) {
   KeyboardPc pc;
   for (const auto& s : steps) {
     if (s.hold) {
-      pc.keyboard.hold(s.name);
+      hold(pc.keyboard, s.name);
     } else {
-      pc.keyboard.release(s.name);
+      release(pc.keyboard, s.name);
     }
     pc.deliver();
     EXPECT_EQ(pc.shiftState(), s.state) << (s.hold ? "hold " : "release ") << s.name;
@@ -72,20 +59,20 @@ TEST(KeyboardShiftState, BothShiftKeysAreSeenByAHandlerChainedInFront) {
   KeyboardPc pc;
   std::vector<uint8_t> seen;
   pc.hookInFront(0x09, nullptr, [&] { seen.push_back(pc.shiftState()); });
-  pc.keyboard.pressKey({"lshift", "rshift"});
+  press(pc.keyboard, {"lshift", "rshift"});
   pc.deliver();
   EXPECT_EQ(seen, (std::vector<uint8_t>{0x02, 0x03, 0x02, 0x00}));
 }
 
 TEST(KeyboardShiftState, TheLockKeysToggleOncePerPress) {
   KeyboardPc pc;
-  pc.keyboard.pressKey({"numlock"});
-  pc.keyboard.pressKey({"kp6"});
-  pc.keyboard.pressKey({"shift", "kp6"});
-  pc.keyboard.pressKey({"capslock"});
-  pc.keyboard.pressKey({"a"});
-  pc.keyboard.pressKey({"A"});
-  pc.keyboard.pressKey({"1"});
+  press(pc.keyboard, {"numlock"});
+  press(pc.keyboard, {"kp6"});
+  press(pc.keyboard, {"shift", "kp6"});
+  press(pc.keyboard, {"capslock"});
+  press(pc.keyboard, {"a"});
+  press(pc.keyboard, {"A"});
+  press(pc.keyboard, {"1"});
   pc.deliver();
   EXPECT_EQ(pc.shiftState(), 0x60);
   EXPECT_EQ(pc.takeAll(), (std::vector<uint16_t>{0x4D36, 0x4D00, 0x1E41, 0x1E61, 0x0231}));
@@ -102,7 +89,7 @@ TEST(KeyboardPrintScreen, ThePrintScreenKeyRaisesInterrupt5OnceWithTheKeyboardFr
     shifts = pc.shiftState();
   });
   pc.m.setVector(0x05, FarPtr{0x0000, 0x6000});
-  pc.keyboard.pressKey({"prtsc"});
+  press(pc.keyboard, {"prtsc"});
   pc.deliver();
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(inService & 0x02, 0) << "the keyboard line got its end of interrupt first";
@@ -116,8 +103,8 @@ TEST(KeyboardPrintScreen, KeysTypedDuringThePrintReachTheBuffer) {
   std::vector<uint16_t> readInside;
   pc.m.registerRoutine(FarPtr{0x0000, 0x6000}, [&](Regs&) { readInside.push_back(pc.service(0x00).ax); });
   pc.m.setVector(0x05, FarPtr{0x0000, 0x6000});
-  pc.m.setHostHooks(HostHooks{[&] { pc.keyboard.pressKey({"esc"}); }, nullptr, nullptr});
-  pc.keyboard.pressKey({"prtsc"});
+  pc.m.setHostHooks(HostHooks{[&] { press(pc.keyboard, {"esc"}); }, nullptr, nullptr});
+  press(pc.keyboard, {"prtsc"});
   pc.deliver();
   EXPECT_EQ(readInside, std::vector<uint16_t>{0x011B});
 }
@@ -144,12 +131,12 @@ INSTANTIATE_TEST_SUITE_P(Numbers, AltKeypadTest,
 
 TEST(KeyboardAltKeypad, TheCharacterComesWhenAltIsReleased) {
   KeyboardPc pc;
-  pc.keyboard.hold("alt");
-  pc.keyboard.pressKey({"kp6"});
-  pc.keyboard.pressKey({"kp5"});
+  hold(pc.keyboard, "alt");
+  press(pc.keyboard, {"kp6"});
+  press(pc.keyboard, {"kp5"});
   pc.deliver();
   EXPECT_TRUE(pc.takeAll().empty());
-  pc.keyboard.release("alt");
+  release(pc.keyboard, "alt");
   pc.deliver();
   EXPECT_EQ(pc.takeAll(), std::vector<uint16_t>{0x0041});
 }
@@ -159,13 +146,13 @@ TEST(KeyboardBreak, CtrlBreakEmptiesTheBufferCallsInterrupt1BAndStores0000) {
   int breaks = 0;
   pc.m.registerRoutine(FarPtr{0x0000, 0x6100}, [&](Regs&) { ++breaks; });
   pc.m.setVector(0x1B, FarPtr{0x0000, 0x6100});
-  pc.keyboard.pressKey({"a"});
-  pc.keyboard.pressKey({"ctrl", "break"});
+  press(pc.keyboard, {"a"});
+  press(pc.keyboard, {"ctrl", "break"});
   pc.deliver();
   EXPECT_EQ(breaks, 1);
   EXPECT_EQ(pc::bda::biosData(pc.m).get(pc::bda::kBreakFlag) & 0x80, 0x80);
   EXPECT_EQ(pc.takeAll(), std::vector<uint16_t>{0x0000});
-  pc.keyboard.pressKey({"break"});  // without Ctrl it is no Break
+  press(pc.keyboard, {"break"});  // without Ctrl it is no Break
   pc.deliver();
   EXPECT_EQ(breaks, 1);
   EXPECT_TRUE(pc.takeAll().empty());
@@ -177,7 +164,7 @@ TEST(KeyboardTyping, CharactersTypeWithTheirUsKeys) {
   pc.deliver();
   EXPECT_EQ(pc.takeAll(),
             (std::vector<uint16_t>{0x2348, 0x1769, 0x332C, 0x3920, 0x0635, 0x0D2B, 0x1C0D, 0x0F09, 0x011B, 0x1C0A}));
-  for (uint8_t c : {0x84, 0x94, 0x81, 0xE1, 0xFF}) EXPECT_FALSE(pc.keyboard.typeCharacter(c)) << int(c);
+  for (int c : {0x84, 0x94, 0x81, 0xE1, 0xFF}) EXPECT_FALSE(pc.keyboard.typeCharacter(uint8_t(c))) << c;
   EXPECT_FALSE(pc.keyboard.hasPending());
 }
 
@@ -200,7 +187,7 @@ TEST(KeyboardTyping, ALongTextIntoABusyProgramLosesNothing) {
 TEST(KeyboardTyping, ModifiersAreStillHeldRightAfterTheKeyWasRead) {
   KeyboardPc pc;
   pc.m.setHostHooks(HostHooks{[] { throw SessionEnded{}; }, nullptr, nullptr});
-  pc.keyboard.pressKey({"shift", "enter"});
+  press(pc.keyboard, {"shift", "enter"});
   EXPECT_EQ(pc.service(0x00).al(), 0x0D);
   EXPECT_EQ(pc.service(0x02).al() & 0x02, 0x02);
   pc.deliver();
@@ -212,7 +199,7 @@ TEST(KeyboardService, ReadKeyWaitsThroughTheHostWhenNothingIsPending) {
   int waits = 0;
   pc.m.setHostHooks(HostHooks{[&] {
                                 ++waits;
-                                pc.keyboard.pressKey({"x"});
+                                press(pc.keyboard, {"x"});
                               },
                               nullptr, nullptr});
   EXPECT_EQ(pc.service(0x00).ax, 0x2D78);
@@ -226,7 +213,7 @@ TEST(KeyboardService, ReadKeyTakesPendingCodesBeforeAskingTheHost) {
                                 throw SessionEnded{};
                               },
                               nullptr, nullptr});
-  pc.keyboard.pressKey({"ctrl", "enter"});
+  press(pc.keyboard, {"ctrl", "enter"});
   pc.m.cli();  // the program calls with interrupts disabled; the BIOS enables them
   EXPECT_EQ(pc.service(0x00).ax, 0x1C0A);
 }
@@ -239,7 +226,7 @@ TEST(KeyboardService, KeyStatusLetsPendingKeysInButNeverWaits) {
                               },
                               nullptr, nullptr});
   EXPECT_TRUE(pc.service(0x01).zero());
-  pc.keyboard.pressKey({"q"});
+  press(pc.keyboard, {"q"});
   Regs r = pc.service(0x01);
   EXPECT_FALSE(r.zero());
   EXPECT_EQ(r.ax, 0x1071);
@@ -251,7 +238,7 @@ TEST(KeyboardService, KeyStatusLetsPendingKeysInButNeverWaits) {
 TEST(KeyboardService, AWaitWithTheKeyboardLineMaskedAsksTheHostInsteadOfSpinning) {
   KeyboardPc pc;
   pc.m.out(0x21, 0x02);
-  pc.keyboard.pressKey({"q"});
+  press(pc.keyboard, {"q"});
   int waits = 0;
   pc.m.setHostHooks(HostHooks{[&] {
                                 if (++waits == 1) pc.m.out(0x21, 0x00);
@@ -266,7 +253,7 @@ TEST(KeyboardService, TheServiceWorksBehindAHookedVector) {
   int hookCalls = 0;
   pc.hookInFront(
       0x16, [&] { ++hookCalls; }, nullptr);
-  pc.keyboard.pressKey({"z"});
+  press(pc.keyboard, {"z"});
   pc.deliver();
   EXPECT_EQ(pc.service(0x00).ax, 0x2C7A);
   EXPECT_EQ(hookCalls, 1);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "host/key_commands.h"
 #include "platform/pc.h"
 #include "setup/program.h"
 #include "setup/textaus.h"
@@ -78,7 +79,10 @@ class SetupOnPc : public ::testing::Test {
     machine.powerOn();
     machine.machine().setHostHooks(pc::HostHooks{[] { throw pc::SessionEnded{}; }, nullptr, nullptr});
     if (afterPowerOn) afterPowerOn(machine);
-    for (const std::string& k : keys) machine.keyboard().pressKey({k});
+    for (const std::string& k : keys) {
+      host::KeyPress press = host::keyPressOf(k);
+      machine.keyboard().pressKey(press.key, press.modifiers);
+    }
     try {
       for (const std::string& line : lines) machine.dos().runCommandLine(line);
     } catch (const pc::SessionEnded&) {
