@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, where they are missing.
 # Needs root (or sudo); does nothing when everything is there.
 set -euo pipefail
-packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libpng-dev pkg-config)
+packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libcli11-dev pkg-config)
 if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang libclang-rt-14-dev)
 fi

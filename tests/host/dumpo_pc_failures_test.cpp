@@ -30,7 +30,8 @@ class DumpoPcFailures : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::path(::testing::TempDir()) /
-           ("dumpo_pc_failures_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("dumpo_pc_failures_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "out");
   }

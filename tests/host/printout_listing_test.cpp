@@ -107,7 +107,7 @@ TEST_F(PrintoutListingCommand, BadInvocationsAreRefusedAndLeaveTheFilesAlone) {
       {{"--printout-listing", "p.prn", "p.prn"}, "would overwrite the printer file"},
       {{"--printout-listing", "p.prn"}, "needs a printer file and a listing file"},
       {{"--printout-listing", "p.prn", "p.txt", "--pins", "9"}, "nothing else"},
-      {{"--script", "s", "--printout-listing", "p.prn", "p.txt"}, "stands first"},
+      {{"--script", "s", "--printout-listing", "p.prn", "p.txt"}, "nothing else"},
       {{"--printout-listing", "missing.prn", "p.txt"}, "cannot read printer file missing.prn"},
   };
   for (const Refusal& r : refusals) {
