@@ -8,6 +8,10 @@ namespace host {
 
 namespace {
 
+// DEL (7Fh) is a control code of the printer, not a character: it prints
+// nothing. The bytes from 80h up print through the character table.
+constexpr bool isPrintable(uint8_t b) { return b >= 0x20 && b != 0x7F; }
+
 constexpr uint8_t kEsc = 0x1B;
 
 // Bytes still to be read, never past the end.
@@ -38,7 +42,7 @@ class Reader {
     }
   }
   void skipPrintable() {
-    while (!atEnd() && uint8_t(bytes_[pos_]) >= 0x20) ++pos_;
+    while (!atEnd() && isPrintable(uint8_t(bytes_[pos_]))) ++pos_;
   }
   std::string_view since(size_t start) const { return bytes_.substr(start, pos_ - start); }
 
@@ -244,7 +248,7 @@ EscPCommand nextCommand(Reader& in) {
   const size_t start = in.position();
   EscPCommand command;
   const uint8_t first = in.next();
-  if (first >= 0x20) {
+  if (isPrintable(first)) {
     in.skipPrintable();
     command.kind = EscPKind::kText;
     command.args = in.since(start);

@@ -14,7 +14,7 @@ namespace host {
 
 enum class EscPKind {
   kText,      // a run of printable bytes (20h and above)
-  kControl,   // one control code below 20h other than ESC
+  kControl,   // one control code (below 20h other than ESC, or DEL)
   kCommand,   // ESC, its letter and its fixed number of argument bytes
   kBitImage,  // ESC K, L, Y, Z or *: a header and its column data
   kSkipped,   // a command of its own length that changes nothing on paper

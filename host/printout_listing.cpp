@@ -172,7 +172,8 @@ std::string controlLine(uint8_t code) {
     case 0x0C: return "FF  form feed";
     case 0x0F: return "SI  condensed";
     case 0x12: return "DC2  condensed off";
-    default: return kControlNames[code];
+    case 0x7F: return "DEL  prints nothing";
+    default: return code < kControlNames.size() ? kControlNames[code] : hexByte(code);
   }
 }
 

@@ -115,6 +115,12 @@ TEST(PrintoutText, TwoPitchesOnTwoLines) {
   EXPECT_EQ(second.top - first.top, 30);
 }
 
+TEST(PrintoutText, DelIsAControlCodeThatPrintsNothing) {
+  // DEL between two letters neither inks nor moves the head.
+  EXPECT_EQ(render("AB\r\n").rgb, render("A\x7f" "B\r\n").rgb);
+  EXPECT_TRUE(inkedBox(render("\x7f\x7f\r\n")).empty());
+}
+
 TEST(PrintoutText, PitchCommandsSetTheCharacterWidth) {
   struct Case {
     const char* name;
