@@ -1,3 +1,4 @@
+#include "platform/video/pixel_text.h"
 #include "platform/video/video_system.h"
 
 #include <cmath>
@@ -87,7 +88,31 @@ void VideoSystem::setHercules(bool graphics, int page) {
   m.out(vp::kMonoModeControl, graphics ? uint8_t(0x0A | (page ? 0x80 : 0)) : uint8_t(0x28));
 }
 
+namespace {
+
+// A line of CP437 codes as the screen report shows it: 00h and 20h blank.
+std::string shownLine(const std::string& codes) {
+  std::string line;
+  for (char c : codes) line += c == '\0' || c == ' ' ? std::string(" ") : cp437ToUtf8(uint8_t(c));
+  return line;
+}
+
+}  // namespace
+
 std::vector<std::string> VideoSystem::screenLines() {
+  if (std::optional<ImageFormat> graphics = imageFormat()) {
+    // Characters are 8 x 14 on the 350-line screens, 8 x 8 on the 200-line
+    // ones; on the Hercules page 9 x 14, as on its text screen. A picture
+    // of a 320-dot mode shows each dot twice.
+    DisplayImage picture = renderDisplay(impl_->hw, impl_->bios.monoActive());
+    CellGrid grid;
+    grid.height = graphics->height >= 348 ? 14 : 8;
+    grid.width = impl_->herculesGraphicsShown() ? 9 : 8;
+    grid.dotWidth = std::max(1, picture.width / graphics->width);
+    std::vector<std::string> lines;
+    for (const std::string& codes : readTextFromPixels(picture, grid)) lines.push_back(shownLine(codes));
+    return lines;
+  }
   Machine& m = impl_->machine;
   VideoHardware& hw = impl_->hw;
   bool mono = impl_->bios.monoActive();
