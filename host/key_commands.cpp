@@ -1,7 +1,6 @@
 #include "host/key_commands.h"
 
 #include "host/key_names.h"
-#include "host/session_args.h"
 
 namespace host {
 
@@ -16,10 +15,6 @@ ScriptError unknownKey(const std::string& name, const char* what) {
 }
 
 }  // namespace
-
-bool isKeyCommandName(const std::string& n) {
-  return n == "key" || n == "type" || n == "hold" || n == "release" || n == "alt-keypad";
-}
 
 KeyPress keyPressOf(const std::string& word) {
   std::vector<std::string> names = splitKeyNames(word);
@@ -42,20 +37,14 @@ uint8_t modifierOf(const std::string& name) {
   throw unknownKey(name, "modifier key");
 }
 
-void checkKeyCommand(const Command& c) {
-  if (c.name == "key") {
-    requireArgs(c, 1, 1, "key NAME[+NAME...]");
-    keyPressOf(c.args[0].text);
-  } else if (c.name == "hold" || c.name == "release") {
-    if (c.args.empty()) throw ScriptError("usage: " + c.name + " NAME...");
-    for (const auto& w : c.args) modifierOf(w.text);
-  } else if (c.name == "type") {
-    requireArgs(c, 1, 1, "type \"TEXT\"");
-    toCp437(c.args[0]);
-  } else if (c.name == "alt-keypad") {
-    requireArgs(c, 1, 1, "alt-keypad N");
-    numberArg(c, 0, 255);
-  }
+void checkKeyWord(const Command& c) { keyPressOf(c.args[0].text); }
+
+void checkTypedText(const Command& c) { toCp437(c.args[0]); }
+
+void checkModifierWords(const Command& c) {
+  for (const auto& w : c.args) modifierOf(w.text);
 }
+
+void checkKeypadNumber(const Command& c) { numberArg(c, 0, 255); }
 
 }  // namespace host

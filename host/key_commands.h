@@ -10,9 +10,13 @@
 
 namespace host {
 
-bool isKeyCommandName(const std::string& name);
-// Checks a key command's words before it runs (or is scheduled).
-void checkKeyCommand(const Command& c);
+// Checks of a key command's words before it runs or is scheduled, once
+// their count is right: key NAME[+NAME...], type "TEXT", hold and release
+// NAME..., alt-keypad N.
+void checkKeyWord(const Command& c);
+void checkTypedText(const Command& c);
+void checkModifierWords(const Command& c);
+void checkKeypadNumber(const Command& c);
 
 // A key word resolved: the key, and the modifiers pressed around it.
 struct KeyPress {

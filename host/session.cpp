@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <initializer_list>
 
 #include "driver/builds/driver_builds.h"
 #include "host/default_drive.h"
 #include "host/host_files.h"
-#include "host/key_commands.h"
 #include "host/message_text.h"
 #include "host/pc_runner.h"
 #include "host/session_args.h"
+#include "host/session_command.h"
 #include "host/trace_file.h"
 #include "setup/program.h"
 
@@ -153,29 +154,14 @@ void Session::powerOn() {
   runner_ = std::make_unique<PcRunner>();
   pc::HostHooks hooks;
   hooks.waitForInput = [this] { runner_->waitForInput(); };
-  hooks.afterTimerTick = [this] {
-    uint32_t ticks = pc_->timer().tickCount();
-    for (auto& s : scheduled_) {
-      if (s.byTick && !s.done && ticks >= s.threshold) {
-        s.done = true;
-        keyCommand(s.keyCommand, true);
-      }
-    }
-  };
+  hooks.afterTimerTick = [this] { deliverDue(true, pc_->timer().tickCount()); };
   hooks.timedEventPending = [this] {
     return std::any_of(scheduled_.begin(), scheduled_.end(), [](const Scheduled& s) { return s.byTick && !s.done; });
   };
   pc_->machine().setHostHooks(hooks);
   watch_.arm(pc_->machine().now());
   pc_->machine().setWatchdog([this](pc::VirtualTime now) { return watch_.check(now); }, 0);
-  pc_->printers().setByteHook([this](uint64_t total) {
-    for (auto& s : scheduled_) {
-      if (!s.byTick && !s.done && total >= s.threshold) {
-        s.done = true;
-        keyCommand(s.keyCommand, true);
-      }
-    }
-  });
+  pc_->printers().setByteHook([this](uint64_t total) { deliverDue(false, total); });
   runner_->run([this] { pc_->powerOn(); }, "power-on");
 }
 
@@ -192,40 +178,36 @@ void Session::onPc(const Command& c, std::function<void()> work) {
 
 // ---- one command -----------------------------------------------------------
 
-namespace {
-
-const char* const kReportCommands[] = {"tones", "printed", "screen", "save-screen", "save-printout", "save-tones",
-                                       "status", "memory", "vectors", "peek"};
-const char* const kProgramCommands[] = {"run", "wait", "hook", "unhook", "int", "at"};
-const char* const kScreenCommands[] = {"mode", "display", "page", "cursor", "text", "fill", "load-cells", "pixel",
-                                       "load-image", "hercules", "poke", "out", "in", "palette"};
-
-template <size_t N>
-bool isOneOf(const std::string& name, const char* const (&names)[N]) {
-  return std::find_if(std::begin(names), std::end(names), [&](const char* k) { return name == k; }) != std::end(names);
+const CommandTable& Session::commands() {
+  static const CommandTable table = [] {
+    CommandTable rows;
+    for (CommandTable (*group)() :
+         {&setUpCommands, &screenCommands, &programCommands, &keyCommands, &reportCommands, &traceCommands}) {
+      CommandTable part = group();
+      rows.insert(rows.end(), part.begin(), part.end());
+    }
+    return rows;
+  }();
+  return table;
 }
 
-}  // namespace
-
 void Session::execute(const Command& c) {
-  if (setupCommand(c)) return;
-  const std::string& n = c.name;
-  if (n == "trace") return traceCommand(c);  // also before power-on: the trace then starts with it
-  bool known = isOneOf(n, kReportCommands) || isOneOf(n, kProgramCommands) || isOneOf(n, kScreenCommands) ||
-               isKeyCommandName(n);
-  if (!known) throw ScriptError("unknown command \"" + n + "\"");
-  if (isKeyCommandName(n)) checkKeyCommand(c);
-  if (!pc_) powerOn();
-
-  if (isOneOf(n, kReportCommands)) {
-    reportCommand(c);
-  } else if (isKeyCommandName(n)) {
-    keyCommand(c, false);
-  } else if (isOneOf(n, kProgramCommands)) {
-    programCommand(c);
-  } else {
-    screenCommand(c);
+  const SessionCommand* row = findCommand(c.name);
+  if (!row) throw ScriptError("unknown command \"" + c.name + "\"");
+  switch (row->kind) {
+    case CommandKind::SetUp:
+      if (pc_) throw ScriptError(c.name + " is a set-up command: it must come before the PC is switched on");
+      break;
+    case CommandKind::Anytime:  // a trace before power-on starts with the PC
+      break;
+    case CommandKind::PowersOn:
+      if (!pc_) powerOn();
+      break;
+    case CommandKind::Key:
+      return giveKeys(*row, c);
   }
+  requireWordCount(*row, c);
+  (this->*row->run)(c);
 }
 
 }  // namespace host

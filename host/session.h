@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/script.h"
+#include "host/session_command.h"
 #include "host/session_limits.h"
 #include "platform/pc.h"
 #include "platform/trace.h"
@@ -46,11 +47,15 @@ class Session {
   // written to `errors`) or a failed write at the end.
   int run(const std::vector<Command>& commands, std::ostream& errors);
 
+  // Every command a script may give: each group's rows in turn.
+  static const CommandTable& commands();
+
  private:
   // A key command that waits for a tick or a count of printer bytes.
   struct Scheduled {
     bool byTick;  // at tick N, else at printer-bytes N
     uint64_t threshold;
+    const SessionCommand* row;  // the key command's
     Command keyCommand;
     bool done = false;
   };
@@ -58,20 +63,78 @@ class Session {
   std::optional<std::string> attempt(const Command& c);
   std::optional<std::string> finish();
   void execute(const Command& c);
-  bool setupCommand(const Command& c);
   void powerOn();
   void onPc(const Command& c, std::function<void()> work);
-  void keyCommand(const Command& c, bool scheduled);
-  void deliverKeys(const Command& c);
-  void reportCommand(const Command& c);
-  void programCommand(const Command& c);
-  void scheduleKeys(const Command& c);
-  void screenCommand(const Command& c);
-  void writeCells(const Command& c);
+
+  // Each group's rows of the command table, from the file of its handlers.
+  static CommandTable setUpCommands();
+  static CommandTable screenCommands();
+  static CommandTable programCommands();
+  static CommandTable keyCommands();
+  static CommandTable reportCommands();
+  static CommandTable traceCommands();
+
+  // Set-up (session_setup.cpp).
+  void addAdapter(const Command& c);
+  void setEgaMemory(const Command& c);
+  void setEgaSaveArea(const Command& c);
+  void attachPrinter(const Command& c);
+  void setClock(const Command& c);
+
+  // Screen and hardware (session_screen.cpp).
+  void setMode(const Command& c);
+  void selectDisplay(const Command& c);
+  void selectPage(const Command& c);
+  void setCursor(const Command& c);
+  void writeText(const Command& c);
+  void fillPage(const Command& c);
+  void loadCells(const Command& c);
+  void writePixel(const Command& c);
+  void loadImage(const Command& c);
+  void switchHercules(const Command& c);
+  void pokeBytes(const Command& c);
+  void writePort(const Command& c);
+  void readPort(const Command& c);
+  void setPalette(const Command& c);
   void videoBios(const Command& c, pc::Regs regs, bool onActivePage);
+  void putCells(const Command& c, std::string cells, unsigned startCell);
+
+  // Programs (session_programs.cpp).
+  void runProgram(const Command& c);
+  void waitForEnd(const Command& c);
+  void hookForeignProgram(const Command& c);
+  void unhookForeignProgram(const Command& c);
+  void raiseInterrupt(const Command& c);
+
+  // Keys (session_keys.cpp): given to the keyboard now, or when due.
+  void giveKeys(const SessionCommand& row, const Command& c);
+  void deliverDue(bool byTick, uint64_t reached);
+  void deliverKeys(const Command& c);
+  void pressKey(const Command& c);
+  void typeText(const Command& c);
+  void holdModifiers(const Command& c);
+  void releaseModifiers(const Command& c);
+  void typeOnKeypad(const Command& c);
+  void scheduleKeys(const Command& c);
+
+  // Reports (session_reports.cpp).
+  void reportTones(const Command& c);
+  void reportPrinted(const Command& c);
+  void reportScreen(const Command& c);
+  void saveScreen(const Command& c);
+  void savePrintout(const Command& c);
+  void saveTones(const Command& c);
+  void reportStatus(const Command& c);
+  void reportMemory(const Command& c);
+  void reportVectors(const Command& c);
+  void reportPeek(const Command& c);
+
+  // Trace (session_trace.cpp).
   void traceCommand(const Command& c);
   void startTrace(pc::TraceCategories categories);
   void writeTraceOut();
+
+  // What the session writes and reads.
   void flushPending();
   void emit(const std::string& line);
   // An output file the session is to write: refused when it is the script,

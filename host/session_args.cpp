@@ -22,12 +22,6 @@ const std::map<std::string, pc::PortName>& portNames() {
 
 }  // namespace
 
-void requireArgs(const Command& c, size_t least, size_t most, const char* usage) {
-  if (c.args.size() < least || c.args.size() > most) {
-    throw ScriptError(std::string("usage: ") + usage);
-  }
-}
-
 pc::PortName portArg(const Command& c, size_t index) {
   std::string name = c.args.at(index).text;
   std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });

@@ -1,4 +1,4 @@
-// Reading the words of a session command: counts, ports, file names.
+// Reading the words of a session command: ports, file names.
 #pragma once
 
 #include <cstddef>
@@ -10,8 +10,6 @@
 
 namespace host {
 
-// Throws "usage: ..." unless the command has least..most words.
-void requireArgs(const Command& c, size_t least, size_t most, const char* usage);
 pc::PortName portArg(const Command& c, size_t index);
 // A file the script names: relative to the script's folder (reading) or
 // to the output folder (writing); it may not climb out of that folder.

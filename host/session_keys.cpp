@@ -4,7 +4,7 @@
 #include "host/output_lines.h"
 #include "host/pc_runner.h"
 #include "host/session.h"
-#include "host/session_args.h"
+#include "host/session_command.h"
 
 namespace host {
 
@@ -25,39 +25,64 @@ void Session::deliverKeys(const Command& c) {
   });
 }
 
-void Session::keyCommand(const Command& c, bool scheduled) {
-  pc::Keyboard& kb = pc_->keyboard();
-  if (c.name == "key") {
-    requireArgs(c, 1, 1, "key NAME[+NAME...]");
-    KeyPress press = keyPressOf(c.args[0].text);
-    kb.pressKey(press.key, press.modifiers);
-  } else if (c.name == "type") {
-    requireArgs(c, 1, 1, "type \"TEXT\"");
-    for (unsigned char ch : toCp437(c.args[0])) {
-      if (!kb.typeCharacter(ch)) throw ScriptError("no key types the character \"" + showByte(ch) + "\"");
+CommandTable Session::keyCommands() {
+  constexpr CommandKind kKey = CommandKind::Key;
+  return {
+      {"key", "key NAME[+NAME...]", kKey, 1, 1, &Session::pressKey, &checkKeyWord},
+      {"type", "type \"TEXT\"", kKey, 1, 1, &Session::typeText, &checkTypedText},
+      {"hold", "hold NAME...", kKey, 1, kAnyWordCount, &Session::holdModifiers, &checkModifierWords},
+      {"release", "release NAME...", kKey, 1, kAnyWordCount, &Session::releaseModifiers, &checkModifierWords},
+      {"alt-keypad", "alt-keypad N", kKey, 1, 1, &Session::typeOnKeypad, &checkKeypadNumber},
+      {"at", "at printer-bytes N KEYCOMMAND | at tick N KEYCOMMAND", CommandKind::PowersOn, 3, kAnyWordCount,
+       &Session::scheduleKeys},
+  };
+}
+
+// A key command given now: its words checked before the PC is needed.
+void Session::giveKeys(const SessionCommand& row, const Command& c) {
+  checkKeyWords(row, c);
+  if (!pc_) powerOn();
+  (this->*row.run)(c);
+  deliverKeys(c);
+}
+
+// The scheduled key commands that fall due at this tick count or count of
+// printer bytes: the PC takes their keys as it goes on.
+void Session::deliverDue(bool byTick, uint64_t reached) {
+  for (auto& s : scheduled_) {
+    if (s.byTick == byTick && !s.done && reached >= s.threshold) {
+      s.done = true;
+      (this->*s.row->run)(s.keyCommand);
+      pc_->machine().wakeIrqSources();
     }
-  } else if (c.name == "hold" || c.name == "release") {
-    if (c.args.empty()) throw ScriptError("usage: " + c.name + " NAME...");
-    for (const auto& w : c.args) {
-      if (c.name == "hold") {
-        kb.hold(modifierOf(w.text));
-      } else {
-        kb.release(modifierOf(w.text));
-      }
-    }
-  } else if (c.name == "alt-keypad") {
-    requireArgs(c, 1, 1, "alt-keypad N");
-    kb.altKeypad(unsigned(numberArg(c, 0, 255)));
-  }
-  if (scheduled) {
-    pc_->machine().wakeIrqSources();
-  } else {
-    deliverKeys(c);
   }
 }
 
+void Session::pressKey(const Command& c) {
+  KeyPress press = keyPressOf(c.args[0].text);
+  pc_->keyboard().pressKey(press.key, press.modifiers);
+}
+
+void Session::typeText(const Command& c) {
+  for (char raw : toCp437(c.args[0])) {
+    const auto ch = uint8_t(raw);
+    if (!pc_->keyboard().typeCharacter(ch)) {
+      throw ScriptError("no key types the character \"" + showByte(ch) + "\"");
+    }
+  }
+}
+
+void Session::holdModifiers(const Command& c) {
+  for (const auto& w : c.args) pc_->keyboard().hold(modifierOf(w.text));
+}
+
+void Session::releaseModifiers(const Command& c) {
+  for (const auto& w : c.args) pc_->keyboard().release(modifierOf(w.text));
+}
+
+void Session::typeOnKeypad(const Command& c) { pc_->keyboard().altKeypad(unsigned(numberArg(c, 0, 255))); }
+
 void Session::scheduleKeys(const Command& c) {
-  if (c.args.size() < 3) throw ScriptError("usage: at printer-bytes N KEYCOMMAND | at tick N KEYCOMMAND");
   Scheduled s;
   if (c.args[0].text == "tick") {
     s.byTick = true;
@@ -71,9 +96,11 @@ void Session::scheduleKeys(const Command& c) {
   s.keyCommand.source = c.source;
   s.keyCommand.name = c.args[2].text;
   s.keyCommand.args.assign(c.args.begin() + 3, c.args.end());
-  if (!isKeyCommandName(s.keyCommand.name)) throw ScriptError("at: a key command is expected, not \"" +
-                                                              s.keyCommand.name + "\"");
-  checkKeyCommand(s.keyCommand);
+  s.row = findCommand(s.keyCommand.name);
+  if (!s.row || s.row->kind != CommandKind::Key) {
+    throw ScriptError("at: a key command is expected, not \"" + s.keyCommand.name + "\"");
+  }
+  checkKeyWords(*s.row, s.keyCommand);
   scheduled_.push_back(std::move(s));
 }
 

@@ -6,6 +6,7 @@
 #include "host/printout_paper.h"
 #include "host/session.h"
 #include "host/session_args.h"
+#include "host/session_command.h"
 #include "host/wav_file.h"
 #include "platform/bios/bios_data_area.h"
 #include "platform/hex.h"
@@ -15,76 +16,103 @@ namespace host {
 using pc::hex2;
 using pc::hex4;
 
-void Session::reportCommand(const Command& c) {
-  pc::Machine& m = pc_->machine();
-  const std::string& n = c.name;
-  if (n == "tones") {
-    requireArgs(c, 0, 0, "tones");
-    for (const auto& t : pc_->speaker().takeTones()) {
-      emit("tone " + std::to_string(t.frequencyHz) + " Hz " + std::to_string(t.ticks) + " ticks");
-    }
-  } else if (n == "printed") {
-    requireArgs(c, 1, 1, "printed PORT");
-    emit("printed " + c.args[0].text + ": " + std::to_string(pc_->printers().bytesAccepted(portArg(c, 0))) +
-         " bytes");
-  } else if (n == "screen") {
-    requireArgs(c, 0, 0, "screen");
-    for (const auto& line : pc_->video().screenLines()) emit(line.empty() ? "screen:" : "screen: " + line);
-  } else if (n == "save-screen") {
-    requireArgs(c, 1, 1, "save-screen FILE");
-    pc_->video().savePng(outputFile(c.args[0].text));
-  } else if (n == "save-printout") {
-    const char* usage = "save-printout PORT FILE [24|9] [max-pages N]";
-    requireArgs(c, 2, 5, usage);
-    pc::PortName port = portArg(c, 0);
-    PrintoutOptions options;
-    for (size_t i = 2; i < c.args.size(); ++i) {
-      if (c.args[i].text == "max-pages") {
-        options.maxPages = int(numberArg(c, ++i, 100000));
-        if (options.maxPages == 0) throw ScriptError("save-printout: max-pages is at least 1");
-        continue;
-      }
-      uint64_t pins = numberArg(c, i, 24);
-      if (pins != 9 && pins != 24) throw ScriptError("save-printout: the printer has 24 or 9 pins");
-      options.pins = int(pins);
-    }
-    auto device = std::find_if(config_.printers.begin(), config_.printers.end(),
-                               [&](const pc::PrinterAttachment& a) { return a.port == port; });
-    if (device == config_.printers.end()) throw ScriptError("no printer is attached to " + c.args[0].text);
-    pc_->printers().bytesAccepted(port);  // writes out what the device still holds
-    std::string bytes = std::filesystem::exists(device->file) ? readWholeFile(device->file) : std::string();
-    try {
-      renderPrintout(bytes, options, outputFile(c.args[1].text));
-    } catch (const PageLimitReached& e) {
-      throw ScriptError(PageLimitReached::message(e.limit(), "max-pages N after the file name"));
-    }
-  } else if (n == "save-tones") {
-    requireArgs(c, 1, 1, "save-tones FILE.wav");
-    writeHostFile(outputFile(c.args[0].text), wavOfSound(pc_->speaker().soundSoFar()));
-  } else if (n == "status") {
-    requireArgs(c, 0, 0, "status");
-    emit("print-screen status: " + hex2(pc::bda::Area(m).byte(pc::bda::kPrintScreenStatus)));
-  } else if (n == "memory") {
-    requireArgs(c, 0, 0, "memory");
-    for (const auto& b : pc_->dos().memoryChain()) {
-      emit("memory: " + hex4(b.segment) + " " + hex4(b.paragraphs) + " " +
-           (b.owner == 0 ? std::string("free") : b.ownerName.empty() ? hex4(b.owner) : b.ownerName));
-    }
-  } else if (n == "vectors") {
-    if (c.args.empty()) throw ScriptError("usage: vectors N...");
-    for (size_t i = 0; i < c.args.size(); ++i) {
-      auto v = m.vector(uint8_t(numberArg(c, i, 255)));
-      emit("vector " + c.args[i].text + ": " + hex4(v.segment) + ":" + hex4(v.offset));
-    }
-  } else if (n == "peek") {
-    requireArgs(c, 2, 2, "peek SEG:OFF COUNT");
-    auto at = parseSegOff(c.args[0].text);
-    if (!at) throw ScriptError("bad address \"" + c.args[0].text + "\" (SEG:OFF in hexadecimal)");
-    uint64_t count = numberArg(c, 1, 4096);
-    std::string line = "peek " + c.args[0].text + ":";
-    for (uint64_t i = 0; i < count; ++i) line += " " + hex2(m.read8(at->segment, uint16_t(at->offset + i)));
-    emit(line);
+CommandTable Session::reportCommands() {
+  constexpr CommandKind kOnPc = CommandKind::PowersOn;
+  return {
+      {"tones", "tones", kOnPc, 0, 0, &Session::reportTones},
+      {"printed", "printed PORT", kOnPc, 1, 1, &Session::reportPrinted},
+      {"screen", "screen", kOnPc, 0, 0, &Session::reportScreen},
+      {"save-screen", "save-screen FILE", kOnPc, 1, 1, &Session::saveScreen},
+      {"save-printout", "save-printout PORT FILE [24|9] [max-pages N]", kOnPc, 2, 5, &Session::savePrintout},
+      {"save-tones", "save-tones FILE.wav", kOnPc, 1, 1, &Session::saveTones},
+      {"status", "status", kOnPc, 0, 0, &Session::reportStatus},
+      {"memory", "memory", kOnPc, 0, 0, &Session::reportMemory},
+      {"vectors", "vectors N...", kOnPc, 1, kAnyWordCount, &Session::reportVectors},
+      {"peek", "peek SEG:OFF COUNT", kOnPc, 2, 2, &Session::reportPeek},
+  };
+}
+
+void Session::reportTones(const Command&) {
+  for (const auto& t : pc_->speaker().takeTones()) {
+    emit("tone " + std::to_string(t.frequencyHz) + " Hz " + std::to_string(t.ticks) + " ticks");
   }
+}
+
+void Session::reportPrinted(const Command& c) {
+  emit("printed " + c.args[0].text + ": " + std::to_string(pc_->printers().bytesAccepted(portArg(c, 0))) + " bytes");
+}
+
+void Session::reportScreen(const Command&) {
+  for (const auto& line : pc_->video().screenLines()) emit(line.empty() ? "screen:" : "screen: " + line);
+}
+
+void Session::saveScreen(const Command& c) { pc_->video().savePng(outputFile(c.args[0].text)); }
+
+namespace {
+
+// The words after PORT FILE: the pins (24 or 9) and max-pages N.
+PrintoutOptions printoutOptionsOf(const Command& c) {
+  PrintoutOptions options;
+  for (size_t i = 2; i < c.args.size(); ++i) {
+    if (c.args[i].text == "max-pages") {
+      options.maxPages = int(numberArg(c, ++i, 100000));
+      if (options.maxPages == 0) throw ScriptError("save-printout: max-pages is at least 1");
+      continue;
+    }
+    uint64_t pins = numberArg(c, i, 24);
+    if (pins != 9 && pins != 24) throw ScriptError("save-printout: the printer has 24 or 9 pins");
+    options.pins = int(pins);
+  }
+  return options;
+}
+
+}  // namespace
+
+void Session::savePrintout(const Command& c) {
+  pc::PortName port = portArg(c, 0);
+  PrintoutOptions options = printoutOptionsOf(c);
+  auto device = std::find_if(config_.printers.begin(), config_.printers.end(),
+                             [&](const pc::PrinterAttachment& a) { return a.port == port; });
+  if (device == config_.printers.end()) throw ScriptError("no printer is attached to " + c.args[0].text);
+  pc_->printers().bytesAccepted(port);  // writes out what the device still holds
+  std::string bytes = std::filesystem::exists(device->file) ? readWholeFile(device->file) : std::string();
+  try {
+    renderPrintout(bytes, options, outputFile(c.args[1].text));
+  } catch (const PageLimitReached& e) {
+    throw ScriptError(PageLimitReached::message(e.limit(), "max-pages N after the file name"));
+  }
+}
+
+void Session::saveTones(const Command& c) {
+  writeHostFile(outputFile(c.args[0].text), wavOfSound(pc_->speaker().soundSoFar()));
+}
+
+void Session::reportStatus(const Command&) {
+  emit("print-screen status: " + hex2(pc::bda::Area(pc_->machine()).byte(pc::bda::kPrintScreenStatus)));
+}
+
+void Session::reportMemory(const Command&) {
+  for (const auto& b : pc_->dos().memoryChain()) {
+    emit("memory: " + hex4(b.segment) + " " + hex4(b.paragraphs) + " " +
+         (b.owner == 0 ? std::string("free") : b.ownerName.empty() ? hex4(b.owner) : b.ownerName));
+  }
+}
+
+void Session::reportVectors(const Command& c) {
+  for (size_t i = 0; i < c.args.size(); ++i) {
+    auto v = pc_->machine().vector(uint8_t(numberArg(c, i, 255)));
+    emit("vector " + c.args[i].text + ": " + hex4(v.segment) + ":" + hex4(v.offset));
+  }
+}
+
+void Session::reportPeek(const Command& c) {
+  auto at = parseSegOff(c.args[0].text);
+  if (!at) throw ScriptError("bad address \"" + c.args[0].text + "\" (SEG:OFF in hexadecimal)");
+  uint64_t count = numberArg(c, 1, 4096);
+  pc::Machine& m = pc_->machine();
+  std::string line = "peek " + c.args[0].text + ":";
+  for (uint64_t i = 0; i < count; ++i) line += " " + hex2(m.read8(at->segment, uint16_t(at->offset + i)));
+  emit(line);
 }
 
 }  // namespace host

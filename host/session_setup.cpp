@@ -3,6 +3,7 @@
 
 #include "host/session.h"
 #include "host/session_args.h"
+#include "host/session_command.h"
 
 namespace host {
 
@@ -26,59 +27,70 @@ bool isEga(pc::AdapterKind k) {
   return k == pc::AdapterKind::EgaMono || k == pc::AdapterKind::EgaColor || k == pc::AdapterKind::Ega64;
 }
 
+// The words after PORT FILE: append, offline, timeout-after N.
+void readPrinterOptions(const Command& c, pc::PrinterAttachment& a) {
+  for (size_t i = 2; i < c.args.size(); ++i) {
+    if (c.args[i].text == "offline") {
+      a.offline = true;
+    } else if (c.args[i].text == "append") {
+      a.append = true;
+    } else if (c.args[i].text == "timeout-after") {
+      a.timeoutAfter = numberArg(c, ++i, UINT32_MAX);
+    } else {
+      throw ScriptError("unknown printer option \"" + c.args[i].text + "\"");
+    }
+  }
+}
+
 }  // namespace
 
-bool Session::setupCommand(const Command& c) {
-  const std::string& n = c.name;
-  if (n != "adapter" && n != "ega-memory" && n != "ega-save-area" && n != "printer" && n != "clock") return false;
-  if (pc_) throw ScriptError(n + " is a set-up command: it must come before the PC is switched on");
-  if (n == "adapter") {
-    requireArgs(c, 1, 1, "adapter mda|hgc|hgc+|cga|ega-mono|ega-color|ega-64");
-    auto it = adapterNames().find(c.args[0].text);
-    if (it == adapterNames().end()) throw ScriptError("unknown adapter \"" + c.args[0].text + "\"");
-    for (auto have : config_.video.adapters) {
-      if (isMonochrome(have) == isMonochrome(it->second)) {
-        throw ScriptError(std::string("a ") + (isMonochrome(have) ? "monochrome" : "colour") +
-                          " display is already installed");
-      }
-      if (isEga(have) && isEga(it->second)) throw ScriptError("an EGA is already installed");
-    }
-    config_.video.adapters.push_back(it->second);
-    adapterGiven_ = true;
-  } else if (n == "ega-memory") {
-    requireArgs(c, 1, 1, "ega-memory 64|128|256");
-    uint64_t kb = numberArg(c, 0, 256);
-    if (kb != 64 && kb != 128 && kb != 256) throw ScriptError("EGA memory is 64, 128 or 256 KB");
-    config_.video.egaMemoryKb = int(kb);
-  } else if (n == "ega-save-area") {
-    requireArgs(c, 1, 1, "ega-save-area none|bios");
-    if (c.args[0].text != "none" && c.args[0].text != "bios") throw ScriptError("usage: ega-save-area none|bios");
-    config_.video.egaBiosSaveArea = c.args[0].text == "bios";
-  } else if (n == "printer") {
-    if (c.args.size() < 2) throw ScriptError("usage: printer PORT FILE [append] [timeout-after N] [offline]");
-    pc::PrinterAttachment a;
-    a.port = portArg(c, 0);
-    for (const auto& p : config_.printers) {
-      if (p.port == a.port) throw ScriptError("port " + c.args[0].text + " has a device already");
-    }
-    a.file = outputFile(c.args[1].text, true);
-    for (size_t i = 2; i < c.args.size(); ++i) {
-      if (c.args[i].text == "offline") {
-        a.offline = true;
-      } else if (c.args[i].text == "append") {
-        a.append = true;
-      } else if (c.args[i].text == "timeout-after") {
-        a.timeoutAfter = numberArg(c, ++i, UINT32_MAX);
-      } else {
-        throw ScriptError("unknown printer option \"" + c.args[i].text + "\"");
-      }
-    }
-    config_.printers.push_back(a);
-  } else if (n == "clock") {
-    requireArgs(c, 1, 1, "clock TICKS");
-    config_.startTicks = uint32_t(numberArg(c, 0, 0x1800AF));
-  }
-  return true;
+CommandTable Session::setUpCommands() {
+  return {
+      {"adapter", "adapter mda|hgc|hgc+|cga|ega-mono|ega-color|ega-64", CommandKind::SetUp, 1, 1, &Session::addAdapter},
+      {"ega-memory", "ega-memory 64|128|256", CommandKind::SetUp, 1, 1, &Session::setEgaMemory},
+      {"ega-save-area", "ega-save-area none|bios", CommandKind::SetUp, 1, 1, &Session::setEgaSaveArea},
+      {"printer", "printer PORT FILE [append] [timeout-after N] [offline]", CommandKind::SetUp, 2, kAnyWordCount,
+       &Session::attachPrinter},
+      {"clock", "clock TICKS", CommandKind::SetUp, 1, 1, &Session::setClock},
+  };
 }
+
+void Session::addAdapter(const Command& c) {
+  auto it = adapterNames().find(c.args[0].text);
+  if (it == adapterNames().end()) throw ScriptError("unknown adapter \"" + c.args[0].text + "\"");
+  for (auto have : config_.video.adapters) {
+    if (isMonochrome(have) == isMonochrome(it->second)) {
+      throw ScriptError(std::string("a ") + (isMonochrome(have) ? "monochrome" : "colour") +
+                        " display is already installed");
+    }
+    if (isEga(have) && isEga(it->second)) throw ScriptError("an EGA is already installed");
+  }
+  config_.video.adapters.push_back(it->second);
+  adapterGiven_ = true;
+}
+
+void Session::setEgaMemory(const Command& c) {
+  uint64_t kb = numberArg(c, 0, 256);
+  if (kb != 64 && kb != 128 && kb != 256) throw ScriptError("EGA memory is 64, 128 or 256 KB");
+  config_.video.egaMemoryKb = int(kb);
+}
+
+void Session::setEgaSaveArea(const Command& c) {
+  if (c.args[0].text != "none" && c.args[0].text != "bios") throw usageError(c);
+  config_.video.egaBiosSaveArea = c.args[0].text == "bios";
+}
+
+void Session::attachPrinter(const Command& c) {
+  pc::PrinterAttachment a;
+  a.port = portArg(c, 0);
+  for (const auto& p : config_.printers) {
+    if (p.port == a.port) throw ScriptError("port " + c.args[0].text + " has a device already");
+  }
+  a.file = outputFile(c.args[1].text, true);
+  readPrinterOptions(c, a);
+  config_.printers.push_back(a);
+}
+
+void Session::setClock(const Command& c) { config_.startTicks = uint32_t(numberArg(c, 0, 0x1800AF)); }
 
 }  // namespace host

@@ -3,6 +3,7 @@
 #include "host/host_files.h"
 #include "host/session.h"
 #include "host/session_args.h"
+#include "host/session_command.h"
 #include "host/trace_file.h"
 
 namespace host {
@@ -13,10 +14,13 @@ constexpr const char* kDefaultTraceFile = "trace.txt";
 
 }  // namespace
 
+CommandTable Session::traceCommands() {
+  return {{"trace", "trace on|off CATEGORIES", CommandKind::Anytime, 2, 2, &Session::traceCommand}};
+}
+
 void Session::traceCommand(const Command& c) {
-  requireArgs(c, 2, 2, "trace on|off CATEGORIES");
   const std::string& action = c.args[0].text;
-  if (action != "on" && action != "off") throw ScriptError("usage: trace on|off CATEGORIES");
+  if (action != "on" && action != "off") throw usageError(c);
   std::optional<pc::TraceCategories> categories = pc::parseTraceCategories(c.args[1].text);
   if (!categories) {
     throw ScriptError("trace: \"" + c.args[1].text + "\" is not a list of categories (" +
