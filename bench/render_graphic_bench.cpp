@@ -39,14 +39,14 @@ struct BenchPc : bench::DriverBenchPc {
   BenchPc() : DriverBenchPc(pc::AdapterKind::Ega64, kMode, 1 << 23) {
     using namespace dumpo;
     ctx.set(dv::egaPresent, 1);
-    ctx.set(dv::egaColor, 1);
-    ctx.set(dv::ega64Colors, 1);
+    ctx.set(dv::egaColour, 1);
+    ctx.set(dv::ega64Colours, 1);
     ctx.set(dv::egaActive, 1);
     ctx.set(dv::mode, kMode);
     ctx.set(dv::biosMode, kMode);
     ctx.set(dv::page, 0);
     ctx.set(dv::printMode, 0);
-    ctx.set(dv::colorPrint, 1);
+    ctx.set(dv::colourPrint, 1);
     ctx.set(dv::background, 1);
     deriveGeometry(ctx);
     for (uint16_t y = 0; y < kHeight; ++y) {

@@ -35,7 +35,7 @@ struct BenchPc : bench::DriverBenchPc {
     ctx.set(dv::mode, 3);
     ctx.set(dv::page, 0);
     ctx.set(dv::printMode, 2);
-    ctx.set(dv::colorPrint, 1);
+    ctx.set(dv::colourPrint, 1);
     ctx.set(dv::background, 1);
     deriveGeometry(ctx);
   }
@@ -43,7 +43,7 @@ struct BenchPc : bench::DriverBenchPc {
 
 size_t bytesOfOnePrint() {
   BenchPc pc;
-  dumpo::runTextPrinter(pc.ctx, uint8_t(dumpo::TextPrinter::Color80));
+  dumpo::runTextPrinter(pc.ctx, uint8_t(dumpo::TextPrinter::Colour80));
   return pc.printed.size();
 }
 
@@ -51,7 +51,7 @@ void ColourTextPrint(benchmark::State& state) {
   BenchPc pc;
   for (auto _ : state) {
     pc.printed.clear();
-    dumpo::runTextPrinter(pc.ctx, uint8_t(dumpo::TextPrinter::Color80));
+    dumpo::runTextPrinter(pc.ctx, uint8_t(dumpo::TextPrinter::Colour80));
     benchmark::DoNotOptimize(pc.printed.data());
   }
   state.counters["bytes"] = double(pc.printed.size());

@@ -65,8 +65,8 @@ Display& display(size_t screen) {
 
 uint32_t crc32(std::string_view bytes) {
   uint32_t crc = 0xFFFFFFFF;
-  for (unsigned char b : bytes) {
-    crc ^= b;
+  for (char c : bytes) {
+    crc ^= uint8_t(c);
     for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
   }
   return ~crc;

@@ -36,7 +36,8 @@ std::vector<std::string> formatProgramOutput(const std::vector<pc::OutputRecord>
   };
   for (const auto& record : records) {
     int h = record.handle == 2 ? 2 : 1;
-    for (unsigned char b : record.bytes) {
+    for (char c : record.bytes) {
+      const auto b = uint8_t(c);
       OpenLine& o = open[h];
       if (b == '\n') {
         lineOf(h);  // an empty line is a line too

@@ -48,7 +48,7 @@ constexpr HeadAction kHeadActions[] = {
     {'W', [](PrintHead& h, std::string_view a) { h.setDoubleWidth(on(arg(a, 0))); }},
     {'r',
      [](PrintHead& h, std::string_view a) {
-       if (std::optional<Ink> ink = ribbon::colorOf(arg(a, 0))) h.setInk(*ink);
+       if (std::optional<Ink> ink = ribbon::colourOf(arg(a, 0))) h.setInk(*ink);
      }},
     {'!', [](PrintHead& h, std::string_view a) { masterSelect(h, arg(a, 0)); }},
 };

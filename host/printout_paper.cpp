@@ -32,8 +32,8 @@ void Paper::addPagesUpTo(int64_t page) {
   // the printout is asked for.
   if (page >= maxPages_) throw PageLimitReached(maxPages_);
   while (pages_ <= page) {
-    if (pages_ > 0) appendRows(kPageGap, kGapColor);
-    appendRows(kPageHeight, kPaperColor);
+    if (pages_ > 0) appendRows(kPageGap, kGapColour);
+    appendRows(kPageHeight, kPaperColour);
     ++pages_;
   }
 }
@@ -41,8 +41,8 @@ void Paper::addPagesUpTo(int64_t page) {
 // Row by row as copies of one: a block copy per row, where filling pixel
 // by pixel costs a compare each in the coverage-instrumented fuzzing build
 // and made a blank page cost it ten milliseconds.
-void Paper::appendRows(int rows, uint32_t color) {
-  const std::vector<uint32_t> line(size_t(kWidth), color);
+void Paper::appendRows(int rows, uint32_t colour) {
+  const std::vector<uint32_t> line(size_t(kWidth), colour);
   const size_t needed = pixels_.size() + size_t(rows) * kWidth;
   if (needed > pixels_.capacity()) pixels_.reserve(std::max(needed, 2 * pixels_.capacity()));
   for (int r = 0; r < rows; ++r) pixels_.insert(pixels_.end(), line.begin(), line.end());

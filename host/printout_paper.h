@@ -39,8 +39,8 @@ class Paper {
   static constexpr int kPageHeight = 1980;   // 11 inch
   static constexpr int kPageGap = 8;         // grey rows between two pages
   static constexpr int kLeftMargin = 45;     // where the head's column 0 is, 1/4 inch in
-  static constexpr uint32_t kPaperColor = 0xFFFFFF;
-  static constexpr uint32_t kGapColor = 0x808080;
+  static constexpr uint32_t kPaperColour = 0xFFFFFF;
+  static constexpr uint32_t kGapColour = 0x808080;
 
   explicit Paper(int maxPages) : maxPages_(maxPages) {}
 
@@ -57,7 +57,7 @@ class Paper {
 
  private:
   void addPagesUpTo(int64_t page);
-  void appendRows(int rows, uint32_t color);
+  void appendRows(int rows, uint32_t colour);
   uint32_t* row(int64_t y);
 
   int maxPages_;

@@ -23,15 +23,15 @@ constexpr Ink mixed(Ink a, Ink b) {
 
 // By the number the colour command takes: 0 black, 1 magenta, 2 cyan,
 // 3 violet, 4 yellow, 5 red, 6 green.
-constexpr std::array<Ink, 7> kColors{kBlack,  kMagenta, kCyan,
+constexpr std::array<Ink, 7> kColours{kBlack,  kMagenta, kCyan,
                                      mixed(kMagenta, kCyan), kYellow,
                                      mixed(kYellow, kMagenta), mixed(kYellow, kCyan)};
 
 // The ink of colour argument n; printers also take the digits "0".."6".
-constexpr std::optional<Ink> colorOf(int n) {
+constexpr std::optional<Ink> colourOf(int n) {
   if (n >= '0' && n <= '6') n -= '0';
-  if (n < 0 || n >= int(kColors.size())) return std::nullopt;
-  return kColors[size_t(n)];
+  if (n < 0 || n >= int(kColours.size())) return std::nullopt;
+  return kColours[size_t(n)];
 }
 
 }  // namespace ribbon

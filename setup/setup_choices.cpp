@@ -57,7 +57,7 @@ void applyPort(SetupChoices& choices, int item) { choices.portOption = slotText(
 
 void togglePreset(SetupChoices& choices, MenuList& presetMenu, int line) {
   const PresetRule& rule = kPresetRules[line];
-  const PresetLine& texts = kPresetLinesTable[line];
+  const PresetLine& texts = kPresetLinesTable[std::size_t(line)];
   bool& flag = choices.*rule.flag;
   flag = !flag;
   bool second = flag == rule.secondWhenSet;

@@ -80,8 +80,8 @@ inline constexpr ByteField herculesGraphics{kBlock + 5};
 inline constexpr ByteField cgaPresent{kBlock + 6};
 inline constexpr ByteField egaPresent{kBlock + 7};
 inline constexpr ByteField egaMono{kBlock + 8};
-inline constexpr ByteField egaColor{kBlock + 9};
-inline constexpr ByteField ega64Colors{kBlock + 10};
+inline constexpr ByteField egaColour{kBlock + 9};
+inline constexpr ByteField ega64Colours{kBlock + 10};
 inline constexpr ByteField egaActive{kBlock + 11};
 inline constexpr ByteField biosMode{kBlock + 12};
 inline constexpr ByteField mode{kBlock + 13};
@@ -97,11 +97,11 @@ inline constexpr WordField boxTop{kBlock + 24};
 inline constexpr ByteField cursorColumn{kBlock + 26};
 inline constexpr ByteField cursorRow{kBlock + 27};
 // The five colour bytes.
-inline constexpr ByteField colorSelect{kBlock + 28};
+inline constexpr ByteField colourSelect{kBlock + 28};
 inline constexpr ByteField cgaPaletteIndex{kBlock + 29};
 inline constexpr ByteField menuAttribute{kBlock + 30};
-inline constexpr ByteField menuBackColor{kBlock + 31};
-inline constexpr ByteField menuForeColor{kBlock + 32};
+inline constexpr ByteField menuBackColour{kBlock + 31};
+inline constexpr ByteField menuForeColour{kBlock + 32};
 inline constexpr Area savedVideoArea{kBlock + 33, 30};
 inline constexpr Area savedEgaArea{kBlock + 63, 5};
 inline constexpr WordField savedEquipment{kBlock + 68};
@@ -110,7 +110,7 @@ inline constexpr ByteField background{kBlock + 71};
 inline constexpr ByteField printMode{kBlock + 72};
 inline constexpr ByteField sizeChoice{kBlock + 73};
 inline constexpr ByteField typeface{kBlock + 74};
-inline constexpr ByteField colorPrint{kBlock + 75};
+inline constexpr ByteField colourPrint{kBlock + 75};
 inline constexpr ByteField flushBeforePrint{kBlock + 76};
 inline constexpr ByteField formFeed{kBlock + 77};
 inline constexpr ByteField jobFormFeed{kBlock + 78};
@@ -124,13 +124,13 @@ inline constexpr uint16_t kBlockEnd = kBlock + 82;
 inline constexpr ByteField cursorWasRead{0x00A0};  // capture reached step 8
 
 // Rendering: the text colour map of the current text print.
-inline constexpr Area textColorMap{0x00E0, 16};
+inline constexpr Area textColourMap{0x00E0, 16};
 
 // ---- behind the block: tables and per-job state ------------------------
 // CGA palette table, 8 rows x 4 bytes; column 0 rewritten every job.
 inline constexpr Area cgaPaletteTable{0x0100, 32};
 // Colour map of the current picture: one shade code per pixel value.
-inline constexpr Area colorMap{0x0120, 16};
+inline constexpr Area colourMap{0x0120, 16};
 // Printer channel and printer state.
 inline constexpr WordField currentSender{0x0130};
 inline constexpr ByteField currentColour{0x0132};

@@ -10,7 +10,7 @@ namespace dumpo {
 namespace {
 
 constexpr uint16_t kMonoCrtc = pc::video_ports::kMonoCrtcIndex;
-constexpr uint16_t kColourCrtc = pc::video_ports::kColorCrtcIndex;
+constexpr uint16_t kColourCrtc = pc::video_ports::kColourCrtcIndex;
 constexpr uint8_t kCursorHigh = pc::crtc_regs::kCursorHigh;
 constexpr uint8_t kCursorLow = pc::crtc_regs::kCursorLow;
 constexpr uint8_t kNoEgaAnswer = 0xFF;
@@ -74,8 +74,8 @@ void optionEga(InstallContext& ic) {
   ctx.bios(0x10, r);
   uint16_t port = 0;
   if (r.bh() == 0) {
-    ctx.set(dv::egaColor, 1);
-    ctx.set(dv::ega64Colors, (r.cl() == 3 || r.cl() == 9) ? 1 : 0);
+    ctx.set(dv::egaColour, 1);
+    ctx.set(dv::ega64Colours, (r.cl() == 3 || r.cl() == 9) ? 1 : 0);
     port = kColourCrtc;
   } else if (r.bh() == 1) {
     ctx.set(dv::egaMono, 1);

@@ -12,7 +12,7 @@ void checkCombination(InstallContext& ic) {
   bool cga = ctx.get(dv::cgaPresent) == 1;
   bool ega = ctx.get(dv::egaPresent) == 1;
   bool egaMono = ctx.get(dv::egaMono) == 1;
-  bool egaColour = ctx.get(dv::egaColor) == 1;
+  bool egaColour = ctx.get(dv::egaColour) == 1;
   int adapters = int(mda) + int(hgc) + int(cga) + int(ega);
 
   if (mda && hgc) fail(ic.dos, Error::InvalidAdapters);

@@ -30,7 +30,7 @@ pc::FarPtr ownPaletteArea(const DriverContext& ctx) {
 
 const Palette& paletteOfDisplay(const DriverContext& ctx) {
   if (ctx.get(dv::egaMono) == 1) return kMonoPalette;
-  if (ctx.get(dv::ega64Colors) == 1) return kColour64Palette;
+  if (ctx.get(dv::ega64Colours) == 1) return kColour64Palette;
   return kColour16Palette;
 }
 

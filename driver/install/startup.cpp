@@ -47,7 +47,7 @@ void reportHardware(InstallContext& ic) {
     if (ctx.get(dv::egaMono) == 1) {
       report(ic.dos, Report::EgaMono);
     } else {
-      report(ic.dos, ctx.get(dv::ega64Colors) == 1 ? Report::Ega64 : Report::Ega16);
+      report(ic.dos, ctx.get(dv::ega64Colours) == 1 ? Report::Ega64 : Report::Ega16);
     }
   }
   constexpr Report kPortReports[] = {Report::Lpt1, Report::Lpt2, Report::Lpt3, Report::Com1, Report::Com2};

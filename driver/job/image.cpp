@@ -42,7 +42,7 @@ struct ByteDefault {
   uint8_t value;
 };
 constexpr ByteDefault kBlockDefaults[] = {
-    {dv::printMode, 2}, {dv::colorPrint, 1},  {dv::formFeed, 3},
+    {dv::printMode, 2}, {dv::colourPrint, 1},  {dv::formFeed, 3},
     {dv::jobFormFeed, 3}, {dv::directScreen, 1}, {dv::savedKeyboard, 1},
 };
 

@@ -56,7 +56,7 @@ std::string_view lineText(const DriverContext& ctx, int line) {
       }
       return entryOrBlank(currentSizeTexts(ctx), ctx.get(dv::sizeChoice));
     case 3:
-      return entryOrBlank(menu_texts::colourTexts(), ctx.get(dv::colorPrint));
+      return entryOrBlank(menu_texts::colourTexts(), ctx.get(dv::colourPrint));
     case 4:
       return entryOrBlank(menu_texts::backgroundTexts(), ctx.get(dv::background));
     default:
@@ -78,7 +78,7 @@ Redraw stepValue(const DriverContext& ctx, int line, int step) {
       }
       return Redraw{{2, 0}, 1};
     case 3:
-      toggle(ctx, dv::colorPrint);
+      toggle(ctx, dv::colourPrint);
       return Redraw{{3, 0}, 1};
     case 4:
       toggle(ctx, dv::background);

@@ -19,7 +19,7 @@ inline constexpr std::size_t kFrameWidth = 23;
 std::span<const std::string_view> printModeTexts(BuildKind kind);
 // Line 2 in text print: typeface, indexed by typeface.
 std::span<const std::string_view> typefaceTexts(BuildKind kind);
-// Line 3: colorPrint 0/1.  Line 4: background 0/1.
+// Line 3: colourPrint 0/1.  Line 4: background 0/1.
 std::span<const std::string_view> colourTexts();
 std::span<const std::string_view> backgroundTexts();
 

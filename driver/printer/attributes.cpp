@@ -15,7 +15,7 @@ void selectColour(const DriverContext& ctx, uint8_t colour) {
 void resetColour(const DriverContext& ctx) { selectColour(ctx, 0); }
 
 void selectPassColour(const DriverContext& ctx, int pass) {
-  if (ctx.get(dv::colorPrint) != 1 || pass < 0 || pass > 3) return;
+  if (ctx.get(dv::colourPrint) != 1 || pass < 0 || pass > 3) return;
   uint8_t colour = commands::kPassColour[pass];
   if (colour != ctx.get(dv::currentColour)) selectColour(ctx, colour);
 }

@@ -11,7 +11,7 @@ void beginPrint(const DriverContext& ctx);
 void endPrint(const DriverContext& ctx);
 
 void resetColour(const DriverContext& ctx);
-// Pass k = 0..3: yellow, magenta, cyan, black; only with colorPrint 1
+// Pass k = 0..3: yellow, magenta, cyan, black; only with colourPrint 1
 // and only when the colour differs from the current one.
 void selectPassColour(const DriverContext& ctx, int pass);
 // Printer colour n (0 black, 1 magenta, 2 cyan, 4 yellow), sent and

@@ -22,7 +22,7 @@ struct Stamp {
 // At most four colours x four parts x three bytes.
 struct ValueStamps {
   std::array<Stamp, 48> stamps;
-  int count = 0;
+  size_t count = 0;
 };
 
 uint32_t linear(const DriverContext& ctx, uint16_t offset) { return uint32_t(ctx.data.segment()) * 16 + offset; }
@@ -50,7 +50,7 @@ ValueStamps stampsOf(const DriverContext& ctx, const BandLayout& layout, const D
   const ShadeDots& dots = kShadeTable[code < kShadeCodes ? code : kShadeWhite];
   int first = layout.colours ? 0 : kBlack;
   for (int colour = first; colour < kRibbonColours; ++colour) {
-    uint8_t s = dots[colour];
+    uint8_t s = dots[size_t(colour)];
     if (s == 0) continue;
     int pair = layout.colours ? colour : 0;
     for (const PatternPart& p : shape) {
@@ -83,13 +83,13 @@ void clearBand(const DriverContext& ctx, const BandLayout& layout) {
 void composeRow(const DriverContext& ctx, const BandLayout& layout, const DotShape& shape, const ColourMap& map,
                 uint16_t rowIndex, uint16_t dot) {
   std::array<ValueStamps, 16> byValue;
-  for (int v = 0; v < 16; ++v) byValue[v] = stampsOf(ctx, layout, shape, map[v], dot);
+  for (size_t v = 0; v < 16; ++v) byValue[v] = stampsOf(ctx, layout, shape, map[v], dot);
   const uint32_t segmentBase = uint32_t(ctx.data.segment()) * 16;
   const uint32_t pixelStride = uint32_t(layout.columnsPerPixel) * layout.bytesPerColumn;
   uint32_t pixelColumn = 0;
   for (uint16_t j = 0; j < layout.lineLength; ++j, pixelColumn += pixelStride) {
     const ValueStamps& s = byValue[readPixel(ctx, j, rowIndex) & 0x0F];
-    for (int i = 0; i < s.count; ++i) {
+    for (size_t i = 0; i < s.count; ++i) {
       uint32_t at = segmentBase + uint16_t(s.stamps[i].offset + pixelColumn);
       ctx.m.write8(at, uint8_t(ctx.m.read8(at) | s.stamps[i].bits));
     }

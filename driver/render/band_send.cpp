@@ -21,11 +21,11 @@ class BufferLine {
 
   Column column(uint32_t j) const {
     Column c{};
-    for (int k = 0; k < b_; ++k) c[k] = ctx_.data.byteAt(uint16_t(base_ + j * b_ + k));
+    for (uint32_t k = 0; k < b_; ++k) c[k] = ctx_.data.byteAt(uint16_t(base_ + j * b_ + k));
     return c;
   }
   void setColumn(uint32_t j, const Column& c) const {
-    for (int k = 0; k < b_; ++k) ctx_.data.setByteAt(uint16_t(base_ + j * b_ + k), c[k]);
+    for (uint32_t k = 0; k < b_; ++k) ctx_.data.setByteAt(uint16_t(base_ + j * b_ + k), c[k]);
   }
   // Columns up to and including the last one with a dot.
   uint32_t usedColumns(uint32_t columns) const {

@@ -14,7 +14,7 @@ namespace {
 // Fills the 16 entries by repeating the first `period` ones.
 ColourMap repeated(const uint8_t* first, int period) {
   ColourMap map{};
-  for (int i = 0; i < 16; ++i) map[i] = first[i % period];
+  for (int i = 0; i < 16; ++i) map[size_t(i)] = first[i % period];
   return map;
 }
 
@@ -24,23 +24,23 @@ ColourMap fixedMap(bool background, const std::array<uint8_t, 8>& on, const std:
 }
 
 // Pixel value i shows the colour of EGA palette register i.
-void egaRemap(const DriverContext& ctx, ColourMap& map, int entries) {
+void egaRemap(const DriverContext& ctx, ColourMap& map, size_t entries) {
   auto palette = readEgaPalette(ctx);
   if (!palette) return;
   bool sixtyFour = sixtyFourColourMode(ctx);
-  for (int i = 0; i < entries; ++i) {
-    uint8_t number = egaColorNumber((*palette)[i], sixtyFour, ColourForm::Graphic64);
+  for (size_t i = 0; i < entries; ++i) {
+    uint8_t number = egaColourNumber((*palette)[i], sixtyFour, ColourForm::Graphic64);
     map[i] = sixtyFour ? number : uint8_t(kShadeIrgb + number);
   }
 }
 
 // Without background the background colour (entry 0) prints as paper and
 // the first white entry from the top takes the background's colour.
-void backgroundRule(const DriverContext& ctx, ColourMap& map, int highest) {
+void backgroundRule(const DriverContext& ctx, ColourMap& map, size_t highest) {
   if (ctx.get(dv::background) != 0) return;
   uint8_t saved = map[0];
   map[0] = kShadeWhite;
-  for (int i = highest; i >= 1; --i) {
+  for (size_t i = highest; i >= 1; --i) {
     if (map[i] == kShadeWhite || map[i] == kShadeWhite64) {
       map[i] = saved;
       return;
@@ -48,10 +48,10 @@ void backgroundRule(const DriverContext& ctx, ColourMap& map, int highest) {
   }
 }
 
-ColourMap cga4Color(const DriverContext& ctx) {
+ColourMap cga4Colour(const DriverContext& ctx) {
   ColourMap map{};
   uint16_t row = uint16_t(4 * (ctx.get(dv::cgaPaletteIndex) & 7));
-  map[0] = uint8_t(kShadeIrgb + (ctx.get(dv::colorSelect) & 0x0F));
+  map[0] = uint8_t(kShadeIrgb + (ctx.get(dv::colourSelect) & 0x0F));
   for (uint16_t v = 1; v < 4; ++v) {
     map[v] = uint8_t(kShadeIrgb + (ctx.data.byteAt(dv::cgaPaletteTable, uint16_t(row + v)) & 0x0F));
   }
@@ -60,18 +60,18 @@ ColourMap cga4Color(const DriverContext& ctx) {
   return repeated(map.data(), 4);
 }
 
-ColourMap cga2Color(const DriverContext& ctx) {
+ColourMap cga2Colour(const DriverContext& ctx) {
   ColourMap map{};
   map[0] = kShadeIrgb;
-  map[1] = uint8_t(kShadeIrgb + (ctx.get(dv::colorSelect) & 0x0F));
+  map[1] = uint8_t(kShadeIrgb + (ctx.get(dv::colourSelect) & 0x0F));
   egaRemap(ctx, map, 2);
   backgroundRule(ctx, map, 1);
   return repeated(map.data(), 2);
 }
 
-ColourMap ega16Color(const DriverContext& ctx) {
+ColourMap ega16Colour(const DriverContext& ctx) {
   ColourMap map{};
-  for (int i = 0; i < 16; ++i) map[i] = uint8_t(kShadeIrgb + i);
+  for (size_t i = 0; i < 16; ++i) map[i] = uint8_t(kShadeIrgb + i);
   egaRemap(ctx, map, 16);
   backgroundRule(ctx, map, 15);
   return map;
@@ -79,7 +79,7 @@ ColourMap ega16Color(const DriverContext& ctx) {
 
 ColourMap ega16Gray(bool background) {
   ColourMap map{};
-  for (int i = 0; i < 16; ++i) map[i] = uint8_t(background ? kShadeGrey + i : kShadeGrey + 15 - i);
+  for (size_t i = 0; i < 16; ++i) map[i] = uint8_t(background ? kShadeGrey + i : kShadeGrey + 15 - i);
   return map;
 }
 
@@ -98,9 +98,9 @@ ColourMap buildColourMap(const DriverContext& ctx, ColourMapBuilder builder) {
     case ColourMapBuilder::Cga2Gray:
       return fixedMap(background, {0x55, 0x5F}, {0x5F, 0x55}, 2);
     case ColourMapBuilder::Ega16Gray: return ega16Gray(background);
-    case ColourMapBuilder::Cga4Color: return cga4Color(ctx);
-    case ColourMapBuilder::Cga2Color: return cga2Color(ctx);
-    case ColourMapBuilder::Ega16Color: return ega16Color(ctx);
+    case ColourMapBuilder::Cga4Colour: return cga4Colour(ctx);
+    case ColourMapBuilder::Cga2Colour: return cga2Colour(ctx);
+    case ColourMapBuilder::Ega16Colour: return ega16Colour(ctx);
     case ColourMapBuilder::None: break;
   }
   // An unknown builder number prints everything as paper.
@@ -111,12 +111,12 @@ ColourMap buildColourMap(const DriverContext& ctx, ColourMapBuilder builder) {
 
 void loadColourMap(const DriverContext& ctx, ColourMapBuilder builder) {
   ColourMap map = buildColourMap(ctx, builder);
-  for (uint16_t i = 0; i < map.size(); ++i) ctx.data.setByteAt(dv::colorMap, i, map[i]);
+  for (uint16_t i = 0; i < map.size(); ++i) ctx.data.setByteAt(dv::colourMap, i, map[i]);
 }
 
 ColourMap currentColourMap(const DriverContext& ctx) {
   ColourMap map{};
-  for (uint16_t i = 0; i < map.size(); ++i) map[i] = ctx.data.byteAt(dv::colorMap, i);
+  for (uint16_t i = 0; i < map.size(); ++i) map[i] = ctx.data.byteAt(dv::colourMap, i);
   return map;
 }
 

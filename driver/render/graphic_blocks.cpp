@@ -12,14 +12,14 @@ using B = ColourMapBuilder;
 
 constexpr GraphicParams block(uint16_t w, uint16_t h, int16_t dir, uint8_t colours, uint8_t m, uint16_t dC,
                               uint16_t cR, uint16_t runA, uint16_t extraA, uint16_t runB, uint16_t extraB,
-                              uint16_t dR, uint16_t copies, uint16_t copyGap, uint16_t rowGap, B gray, B color) {
+                              uint16_t dR, uint16_t copies, uint16_t copyGap, uint16_t rowGap, B gray, B colour) {
   return GraphicParams{w,    h,      dir,  colours, m,      dC,      cR,     runA, extraA,
-                       runB, extraB, dR,   copies,  copyGap, rowGap, 1,      gray, color};
+                       runB, extraB, dR,   copies,  copyGap, rowGap, 1,      gray, colour};
 }
 
-constexpr GraphicParams withMaps(GraphicParams p, B gray, B color) {
+constexpr GraphicParams withMaps(GraphicParams p, B gray, B colour) {
   p.grayMap = gray;
-  p.colorMap = color;
+  p.colourMap = colour;
   return p;
 }
 
@@ -27,32 +27,32 @@ using Sizes = std::array<GraphicParams, 4>;
 
 // CGA 320 x 200 in four colours.
 constexpr Sizes kCga4{{
-    block(320, 200, 1, 1, 4, 2, 1, 1, 0, 0, 0, 2, 1, 0, 0, B::Cga4Gray, B::Cga4Color),
-    block(320, 200, 1, 1, 33, 2, 1, 8, 0, 1, 1, 4, 1, 0, 0, B::Cga4Gray, B::Cga4Color),
-    block(320, 200, -1, 1, 33, 2, 2, 4, 0, 1, 1, 2, 2, 1, 1, B::Cga4Gray, B::Cga4Color),
-    block(320, 200, -1, 1, 39, 2, 2, 4, 0, 1, 1, 4, 1, 0, 0, B::Cga4Gray, B::Cga4Color),
+    block(320, 200, 1, 1, 4, 2, 1, 1, 0, 0, 0, 2, 1, 0, 0, B::Cga4Gray, B::Cga4Colour),
+    block(320, 200, 1, 1, 33, 2, 1, 8, 0, 1, 1, 4, 1, 0, 0, B::Cga4Gray, B::Cga4Colour),
+    block(320, 200, -1, 1, 33, 2, 2, 4, 0, 1, 1, 2, 2, 1, 1, B::Cga4Gray, B::Cga4Colour),
+    block(320, 200, -1, 1, 39, 2, 2, 4, 0, 1, 1, 4, 1, 0, 0, B::Cga4Gray, B::Cga4Colour),
 }};
 
 // CGA 640 x 200 in two colours.
 constexpr Sizes kCga2{{
-    block(640, 200, 1, 1, 4, 1, 1, 1, 0, 0, 0, 2, 1, 0, 0, B::Cga2Gray, B::Cga2Color),
-    block(640, 200, 1, 1, 33, 1, 1, 8, 0, 1, 1, 4, 1, 0, 0, B::Cga2Gray, B::Cga2Color),
-    block(640, 200, -1, 1, 33, 2, 2, 4, 0, 1, 1, 2, 1, 1, 1, B::Cga2Gray, B::Cga2Color),
-    block(640, 200, -1, 1, 39, 2, 2, 4, 0, 1, 1, 2, 1, 0, 0, B::Cga2Gray, B::Cga2Color),
+    block(640, 200, 1, 1, 4, 1, 1, 1, 0, 0, 0, 2, 1, 0, 0, B::Cga2Gray, B::Cga2Colour),
+    block(640, 200, 1, 1, 33, 1, 1, 8, 0, 1, 1, 4, 1, 0, 0, B::Cga2Gray, B::Cga2Colour),
+    block(640, 200, -1, 1, 33, 2, 2, 4, 0, 1, 1, 2, 1, 1, 1, B::Cga2Gray, B::Cga2Colour),
+    block(640, 200, -1, 1, 39, 2, 2, 4, 0, 1, 1, 2, 1, 0, 0, B::Cga2Gray, B::Cga2Colour),
 }};
 
 constexpr Sizes kEga0D{{
-    withMaps(kCga4[0], B::Ega16Gray, B::Ega16Color),
-    withMaps(kCga4[1], B::Ega16Gray, B::Ega16Color),
-    withMaps(kCga4[2], B::Ega16Gray, B::Ega16Color),
-    withMaps(kCga4[3], B::Ega16Gray, B::Ega16Color),
+    withMaps(kCga4[0], B::Ega16Gray, B::Ega16Colour),
+    withMaps(kCga4[1], B::Ega16Gray, B::Ega16Colour),
+    withMaps(kCga4[2], B::Ega16Gray, B::Ega16Colour),
+    withMaps(kCga4[3], B::Ega16Gray, B::Ega16Colour),
 }};
 
 constexpr Sizes kEga0E{{
-    block(640, 200, 1, 1, 39, 2, 1, 7, 0, 1, 1, 2, 2, 1, 1, B::Ega16Gray, B::Ega16Color),
-    withMaps(kCga2[1], B::Ega16Gray, B::Ega16Color),
-    withMaps(kCga2[2], B::Ega16Gray, B::Ega16Color),
-    withMaps(kCga2[3], B::Ega16Gray, B::Ega16Color),
+    block(640, 200, 1, 1, 39, 2, 1, 7, 0, 1, 1, 2, 2, 1, 1, B::Ega16Gray, B::Ega16Colour),
+    withMaps(kCga2[1], B::Ega16Gray, B::Ega16Colour),
+    withMaps(kCga2[2], B::Ega16Gray, B::Ega16Colour),
+    withMaps(kCga2[3], B::Ega16Gray, B::Ega16Colour),
 }};
 
 constexpr Sizes kEgaMono0F{{
@@ -66,10 +66,10 @@ constexpr GraphicParams kEgaMono0FSmall =
     block(640, 350, 1, 0, 4, 1, 1, 1, 0, 0, 0, 1, 1, 0, 0, B::EgaMono, B::EgaMono);
 
 constexpr Sizes kEga10{{
-    block(640, 350, 1, 1, 39, 2, 1, 10, 0, 1, 1, 2, 1, 0, 1, B::Ega16Gray, B::Ega16Color),
-    block(640, 350, -1, 1, 38, 2, 1, 1, 0, 0, 0, 2, 1, 0, 1, B::Ega16Gray, B::Ega16Color),
-    block(640, 350, -1, 1, 39, 2, 1, 33, 1, 2, 2, 2, 1, 0, 1, B::Ega16Gray, B::Ega16Color),
-    block(640, 350, -1, 1, 39, 2, 1, 5, 0, 3, 1, 2, 1, 0, 0, B::Ega16Gray, B::Ega16Color),
+    block(640, 350, 1, 1, 39, 2, 1, 10, 0, 1, 1, 2, 1, 0, 1, B::Ega16Gray, B::Ega16Colour),
+    block(640, 350, -1, 1, 38, 2, 1, 1, 0, 0, 0, 2, 1, 0, 1, B::Ega16Gray, B::Ega16Colour),
+    block(640, 350, -1, 1, 39, 2, 1, 33, 1, 2, 2, 2, 1, 0, 1, B::Ega16Gray, B::Ega16Colour),
+    block(640, 350, -1, 1, 39, 2, 1, 5, 0, 3, 1, 2, 1, 0, 0, B::Ega16Gray, B::Ega16Colour),
 }};
 
 constexpr Sizes kHercules{{

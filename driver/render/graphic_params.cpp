@@ -40,7 +40,7 @@ void writeGraphicParams(const DriverContext& ctx, uint16_t offset, const Graphic
   c.word(p.width);
   c.word(p.height);
   c.word(uint16_t(p.direction));
-  c.byte(p.hasColors);
+  c.byte(p.hasColours);
   c.byte(p.density);
   for (uint16_t w : {p.dotColumns, p.columnRepeat, p.stretchRunA, p.stretchExtraA, p.stretchRunB,
                      p.stretchExtraB, p.dotRows, p.rowCopies, p.copyGap, p.rowGap}) {
@@ -48,7 +48,7 @@ void writeGraphicParams(const DriverContext& ctx, uint16_t offset, const Graphic
   }
   c.byte(p.bandMode);
   c.byte(uint8_t(p.grayMap));
-  c.byte(uint8_t(p.colorMap));
+  c.byte(uint8_t(p.colourMap));
 }
 
 GraphicParams readGraphicParams(const DriverContext& ctx, uint16_t offset) {
@@ -57,7 +57,7 @@ GraphicParams readGraphicParams(const DriverContext& ctx, uint16_t offset) {
   p.width = c.word();
   p.height = c.word();
   p.direction = int16_t(c.word());
-  p.hasColors = c.byte();
+  p.hasColours = c.byte();
   p.density = c.byte();
   for (uint16_t* w : {&p.dotColumns, &p.columnRepeat, &p.stretchRunA, &p.stretchExtraA, &p.stretchRunB,
                       &p.stretchExtraB, &p.dotRows, &p.rowCopies, &p.copyGap, &p.rowGap}) {
@@ -65,7 +65,7 @@ GraphicParams readGraphicParams(const DriverContext& ctx, uint16_t offset) {
   }
   p.bandMode = c.byte();
   p.grayMap = ColourMapBuilder(c.byte());
-  p.colorMap = ColourMapBuilder(c.byte());
+  p.colourMap = ColourMapBuilder(c.byte());
   return p;
 }
 

@@ -13,7 +13,7 @@ struct GraphicParams {
   uint16_t width;          // pixels per screen line
   uint16_t height;         // screen lines
   int16_t direction;       // 1 upright, -1 rotated
-  uint8_t hasColors;       // 1: four colour buffers per band
+  uint8_t hasColours;       // 1: four colour buffers per band
   uint8_t density;         // bit-image density; bit 5 = 24-dot columns
   uint16_t dotColumns;     // printer columns of a pixel's dot pattern
   uint16_t columnRepeat;   // times those columns stand side by side
@@ -27,7 +27,7 @@ struct GraphicParams {
   uint16_t rowGap;
   uint8_t bandMode;        // always 1: one pass per band
   ColourMapBuilder grayMap;
-  ColourMapBuilder colorMap;
+  ColourMapBuilder colourMap;
 
   friend bool operator==(const GraphicParams&, const GraphicParams&) = default;
 };

@@ -37,7 +37,7 @@ GraphicPlan planOf(const DriverContext& ctx, const GraphicParams& p) {
   uint8_t b = uint8_t(bytesPerColumn(p.density));
   g.bandHeight = uint16_t(8 * b);
   uint16_t columnsPerPixel = uint16_t(p.dotColumns * p.columnRepeat);
-  g.layout = BandLayout{lineLength, columnsPerPixel, uint16_t(columnsPerPixel * lineLength), b, p.hasColors != 0};
+  g.layout = BandLayout{lineLength, columnsPerPixel, uint16_t(columnsPerPixel * lineLength), b, p.hasColours != 0};
   StretchRuns runs{p.stretchRunA, p.stretchExtraA, p.stretchRunB, p.stretchExtraB};
   uint32_t printed = stretchedCount(runs, g.layout.bufferColumns);
   g.rowAdvance = uint16_t(p.rowCopies * (p.dotRows + p.copyGap) - p.copyGap + p.rowGap);
@@ -102,7 +102,7 @@ void printGraphic(const DriverContext& ctx, uint16_t blockOffset) {
   beginPrint(ctx);
   selectScreenAccess(ctx, p.direction < 0);
   if (p.direction < 0) centreVertically(ctx, g.bandCount);
-  loadColourMap(ctx, ctx.get(dv::colorPrint) == 1 ? p.colorMap : p.grayMap);
+  loadColourMap(ctx, ctx.get(dv::colourPrint) == 1 ? p.colourMap : p.grayMap);
   bandLoop(ctx, g);
   endPrint(ctx);
 }

@@ -82,7 +82,7 @@ void runGraphicRoutine9(const DriverContext& ctx, uint8_t routine) {
   uint16_t margin = centredMargin(printableColumns(r.density, true), r.printedColumns);
   ctx.set(dv::leftMargin, margin);
   if (r.centringBands != 0) centreVertically(ctx, r.centringBands);
-  loadColourMap(ctx, ctx.get(dv::colorPrint) == 1 ? r.colorMap : r.grayMap);
+  loadColourMap(ctx, ctx.get(dv::colourPrint) == 1 ? r.colourMap : r.grayMap);
   PassFormat format{r.density, margin, r.dotColumns, 1, kNoStretch, false};
   bandLoop(ctx, r, layout, format);
   endPrint(ctx);

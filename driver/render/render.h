@@ -9,7 +9,14 @@ namespace dumpo {
 
 // Routine numbers held in the text printer table (and in entry 0 of each
 // row of the 9-pin dispatch table).
-enum class TextPrinter : uint8_t { None = 0, Mono = 1, Color40 = 2, Color80 = 3, GraphicText40 = 4, GraphicText80 = 5 };
+enum class TextPrinter : uint8_t {
+  None = 0,
+  Mono = 1,
+  Colour40 = 2,
+  Colour80 = 3,
+  GraphicText40 = 4,
+  GraphicText80 = 5
+};
 
 // Routine numbers in graphic entries of the 9-pin dispatch table.
 inline constexpr uint8_t kRoutineReturn = 0x00;       // modes 8..0Ch: returns at once

@@ -14,9 +14,9 @@ constexpr uint8_t kEntriesPerMode9 = 5;
 constexpr TextPrinter textPrinterOf(uint8_t mode) {
   switch (mode) {
     case 0x00:
-    case 0x01: return TextPrinter::Color40;
+    case 0x01: return TextPrinter::Colour40;
     case 0x02:
-    case 0x03: return TextPrinter::Color80;
+    case 0x03: return TextPrinter::Colour80;
     case 0x04:
     case 0x05:
     case 0x0D: return TextPrinter::GraphicText40;

@@ -21,7 +21,7 @@ struct GraphicRoutine9 {
   uint8_t centringBands;    // picture height for vertical centring, 0 = none
   bool colours;
   ColourMapBuilder grayMap;
-  ColourMapBuilder colorMap;
+  ColourMapBuilder colourMap;
 
   int rowsPerBand() const { return 8 / dotRows; }
 };

@@ -11,35 +11,35 @@ namespace {
 using B = ColourMapBuilder;
 
 constexpr GraphicRoutine9 r(uint16_t w, uint16_t h, int8_t dir, uint8_t m, uint8_t dC, uint8_t dR, bool inter,
-                            uint16_t n, uint8_t centring, bool colours, B gray, B color) {
-  return GraphicRoutine9{w, h, dir, m, dC, dR, inter, n, centring, colours, gray, color};
+                            uint16_t n, uint8_t centring, bool colours, B gray, B colour) {
+  return GraphicRoutine9{w, h, dir, m, dC, dR, inter, n, centring, colours, gray, colour};
 }
 
 constexpr std::array<GraphicRoutine9, 21> kRoutines{{
     // 1..3: modes 4, 5
-    r(320, 200, 1, 4, 2, 2, false, 640, 0, true, B::Cga4Gray, B::Cga4Color),
-    r(320, 200, 1, 6, 2, 2, false, 640, 0, true, B::Cga4Gray, B::Cga4Color),
-    r(320, 200, -1, 0, 2, 2, false, 400, 80, true, B::Cga4Gray, B::Cga4Color),
+    r(320, 200, 1, 4, 2, 2, false, 640, 0, true, B::Cga4Gray, B::Cga4Colour),
+    r(320, 200, 1, 6, 2, 2, false, 640, 0, true, B::Cga4Gray, B::Cga4Colour),
+    r(320, 200, -1, 0, 2, 2, false, 400, 80, true, B::Cga4Gray, B::Cga4Colour),
     // 4..6: mode 0Dh
-    r(320, 200, 1, 4, 2, 2, false, 640, 0, true, B::Ega16Gray, B::Ega16Color),
-    r(320, 200, 1, 6, 2, 2, false, 640, 0, true, B::Ega16Gray, B::Ega16Color),
-    r(320, 200, -1, 0, 2, 2, false, 400, 80, true, B::Ega16Gray, B::Ega16Color),
+    r(320, 200, 1, 4, 2, 2, false, 640, 0, true, B::Ega16Gray, B::Ega16Colour),
+    r(320, 200, 1, 6, 2, 2, false, 640, 0, true, B::Ega16Gray, B::Ega16Colour),
+    r(320, 200, -1, 0, 2, 2, false, 400, 80, true, B::Ega16Gray, B::Ega16Colour),
     // 7..9: mode 6
-    r(640, 200, 1, 4, 1, 2, false, 640, 0, true, B::Cga2Gray, B::Cga2Color),
-    r(640, 200, 1, 6, 1, 2, false, 640, 0, true, B::Cga2Gray, B::Cga2Color),
-    r(640, 200, -1, 0, 2, 1, false, 400, 80, true, B::Cga2Gray, B::Cga2Color),
+    r(640, 200, 1, 4, 1, 2, false, 640, 0, true, B::Cga2Gray, B::Cga2Colour),
+    r(640, 200, 1, 6, 1, 2, false, 640, 0, true, B::Cga2Gray, B::Cga2Colour),
+    r(640, 200, -1, 0, 2, 1, false, 400, 80, true, B::Cga2Gray, B::Cga2Colour),
     // 10..12: mode 0Eh, interleaved
-    r(640, 200, 1, 4, 1, 2, true, 640, 0, true, B::Ega16Gray, B::Ega16Color),
-    r(640, 200, 1, 6, 1, 2, true, 640, 0, true, B::Ega16Gray, B::Ega16Color),
-    r(640, 200, -1, 0, 2, 1, true, 400, 80, true, B::Ega16Gray, B::Ega16Color),
+    r(640, 200, 1, 4, 1, 2, true, 640, 0, true, B::Ega16Gray, B::Ega16Colour),
+    r(640, 200, 1, 6, 1, 2, true, 640, 0, true, B::Ega16Gray, B::Ega16Colour),
+    r(640, 200, -1, 0, 2, 1, true, 400, 80, true, B::Ega16Gray, B::Ega16Colour),
     // 13..16: mode 0Fh
     r(640, 350, 1, 4, 1, 1, false, 640, 0, false, B::EgaMono, B::EgaMono),
     r(640, 350, 1, 6, 1, 1, false, 640, 0, false, B::EgaMono, B::EgaMono),
     r(640, 350, -1, 6, 2, 1, false, 700, 80, false, B::EgaMono, B::EgaMono),
     r(640, 350, -1, 0, 1, 1, false, 350, 80, false, B::EgaMono, B::EgaMono),
     // 17..18: mode 10h, interleaved
-    r(640, 350, -1, 6, 2, 1, true, 700, 80, true, B::Ega16Gray, B::Ega16Color),
-    r(640, 350, -1, 1, 2, 1, true, 700, 80, true, B::Ega16Gray, B::Ega16Color),
+    r(640, 350, -1, 6, 2, 1, true, 700, 80, true, B::Ega16Gray, B::Ega16Colour),
+    r(640, 350, -1, 1, 2, 1, true, 700, 80, true, B::Ega16Gray, B::Ega16Colour),
     // 19..21: modes 11h, 12h
     r(720, 348, 1, 6, 1, 1, false, 720, 0, false, B::Hercules, B::Hercules),
     r(720, 348, 1, 1, 1, 1, false, 720, 0, false, B::Hercules, B::Hercules),

@@ -90,7 +90,7 @@ constexpr DotShape dotPattern(int dotColumns, int dotRows) {
   }};
   int c = dotColumns == 2 ? 1 : 0;
   int r = dotRows < 1 ? 0 : dotRows > 4 ? 3 : dotRows - 1;
-  return kPatterns[c][r];
+  return kPatterns[size_t(c)][size_t(r)];
 }
 
 // The second half pass of the 9-pin interleaved pictures takes the other

@@ -9,7 +9,7 @@ namespace dumpo {
 namespace {
 
 uint8_t textColour(const DriverContext& ctx, uint8_t number) {
-  return ctx.data.byteAt(dv::textColorMap, uint16_t(number & 0x0F));
+  return ctx.data.byteAt(dv::textColourMap, uint16_t(number & 0x0F));
 }
 
 bool greyFamily(uint8_t colour) { return (colour & 0x07) == 0x07; }
@@ -48,12 +48,12 @@ void buildTextColourMap(const DriverContext& ctx) {
   auto palette = readEgaPalette(ctx);
   bool sixtyFour = sixtyFourColourMode(ctx);
   for (uint8_t i = 0; i < 16; ++i) {
-    uint8_t colour = palette ? egaColorNumber((*palette)[i], sixtyFour, ColourForm::Sixteen) : i;
-    ctx.data.setByteAt(dv::textColorMap, i, uint8_t(colour & 0x0F));
+    uint8_t colour = palette ? egaColourNumber((*palette)[i], sixtyFour, ColourForm::Sixteen) : i;
+    ctx.data.setByteAt(dv::textColourMap, i, uint8_t(colour & 0x0F));
   }
 }
 
-void printColorText(const DriverContext& ctx, uint8_t rowLength) {
+void printColourText(const DriverContext& ctx, uint8_t rowLength) {
   beginPrint(ctx);
   bool doubleWidth = rowLength == kRowLength40;
   if (doubleWidth) doubleWidthOn(ctx);

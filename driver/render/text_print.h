@@ -37,7 +37,7 @@ void printRowInPasses(const DriverContext& ctx, uint8_t n);
 void buildTextColourMap(const DriverContext& ctx);
 
 void printMonoText(const DriverContext& ctx);
-void printColorText(const DriverContext& ctx, uint8_t rowLength);
+void printColourText(const DriverContext& ctx, uint8_t rowLength);
 void printGraphicScreenText(const DriverContext& ctx, uint8_t rowLength);
 
 }  // namespace dumpo

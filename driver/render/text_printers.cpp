@@ -7,8 +7,8 @@ namespace dumpo {
 void runTextPrinter(const DriverContext& ctx, uint8_t textPrinter) {
   switch (TextPrinter(textPrinter)) {
     case TextPrinter::Mono: printMonoText(ctx); break;
-    case TextPrinter::Color40: printColorText(ctx, kRowLength40); break;
-    case TextPrinter::Color80: printColorText(ctx, kRowLength80); break;
+    case TextPrinter::Colour40: printColourText(ctx, kRowLength40); break;
+    case TextPrinter::Colour80: printColourText(ctx, kRowLength80); break;
     case TextPrinter::GraphicText40: printGraphicScreenText(ctx, kRowLength40); break;
     case TextPrinter::GraphicText80: printGraphicScreenText(ctx, kRowLength80); break;
     case TextPrinter::None: break;

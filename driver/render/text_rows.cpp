@@ -25,7 +25,7 @@ uint16_t strikeAt(uint8_t line, uint8_t column) { return uint16_t(line * kRowLen
 // strike bits of its colour (only the intensity in black and white).
 void normalise(const DriverContext& ctx, Layer layer, uint8_t n) {
   const Area& a = layerArea(layer);
-  bool colour = ctx.get(dv::colorPrint) == 1;
+  bool colour = ctx.get(dv::colourPrint) == 1;
   for (uint8_t j = 0; j < n; ++j) {
     uint8_t ch = ctx.data.byteAt(a, uint16_t(2 * j));
     uint8_t v = ctx.data.byteAt(a, uint16_t(2 * j + 1));

@@ -27,7 +27,7 @@ uint8_t readPacked(const DriverContext& ctx, uint16_t segment, const PackedPixel
 
 void writePacked(const DriverContext& ctx, uint16_t segment, const PackedPixel& p, uint8_t value) {
   uint8_t byte = ctx.m.read8(segment, p.offset);
-  byte = uint8_t((byte & ~(unsigned(p.mask) << p.shift)) | ((value & p.mask) << p.shift));
+  byte = uint8_t((byte & ~(unsigned(p.mask) << p.shift)) | (unsigned(value & p.mask) << p.shift));
   ctx.m.write8(segment, p.offset, byte);
 }
 

@@ -6,7 +6,7 @@
 namespace dumpo {
 
 std::optional<std::array<uint8_t, 16>> readEgaPalette(const DriverContext& ctx) {
-  if (ctx.get(dv::egaColor) != 1) return std::nullopt;
+  if (ctx.get(dv::egaColour) != 1) return std::nullopt;
   pc::FarPtr table = ctx.biosData().get(pc::bda::kEgaSavePointer);
   if (table.isNull()) return std::nullopt;
   // The second pointer of the save-pointer table is the dynamic save area.
@@ -23,7 +23,7 @@ std::optional<std::array<uint8_t, 16>> readEgaPalette(const DriverContext& ctx) 
   return palette;
 }
 
-uint8_t egaColorNumber(uint8_t value, bool sixtyFour, ColourForm form) {
+uint8_t egaColourNumber(uint8_t value, bool sixtyFour, ColourForm form) {
   if (!sixtyFour) {
     // 16-colour palette value: bits 0-2 blue, green, red; bit 4 intensity.
     return uint8_t((value & 0x07) | ((value & 0x10) >> 1));
@@ -39,7 +39,7 @@ uint8_t egaColorNumber(uint8_t value, bool sixtyFour, ColourForm form) {
 
 bool sixtyFourColourMode(const DriverContext& ctx) {
   uint8_t mode = ctx.get(dv::mode);
-  return ctx.get(dv::ega64Colors) == 1 && (mode <= 3 || mode == 0x10);
+  return ctx.get(dv::ega64Colours) == 1 && (mode <= 3 || mode == 0x10);
 }
 
 }  // namespace dumpo

@@ -59,7 +59,7 @@ void forceMode(const DriverContext& ctx, uint8_t m) {
   }
   const BiosVideoRecord& rec = kBiosVideoRecords[m];
   writeRecord(ctx, rec);
-  if (m <= 3 && ctx.get(dv::ega64Colors) == 1) ctx.biosData().set(pc::bda::kCharHeight, 14);
+  if (m <= 3 && ctx.get(dv::ega64Colours) == 1) ctx.biosData().set(pc::bda::kCharHeight, 14);
 
   uint8_t page = shownPage(ctx, rec);
   setPage(ctx, page, uint16_t(page * rec.pageBytes));
@@ -70,7 +70,7 @@ void forceMode(const DriverContext& ctx, uint8_t m) {
   equipment = uint16_t((equipment & ~kEquipmentVideoBits) | (mono ? kEquipmentMono : kEquipmentColour));
   ctx.biosData().set(pc::bda::kEquipment, equipment);
 
-  uint8_t active = mono ? ctx.get(dv::egaMono) : ctx.get(dv::egaColor);
+  uint8_t active = mono ? ctx.get(dv::egaMono) : ctx.get(dv::egaColour);
   ctx.set(dv::egaActive, active);
   uint8_t info = ctx.biosData().get(pc::bda::kEgaInfo);
   info = active == 1 ? uint8_t(info & ~pc::bda::kEgaInactiveBit) : uint8_t(info | pc::bda::kEgaInactiveBit);

@@ -22,10 +22,10 @@ void setEgaModeRegister(const DriverContext& ctx, uint8_t mode) {
 
 void setCgaColours(const DriverContext& ctx) {
   uint8_t palette = ctx.biosData().get(pc::bda::kPaletteByte);
-  uint8_t colorSelect = palette & 0x0F;
-  ctx.set(dv::colorSelect, colorSelect);
+  uint8_t colourSelect = palette & 0x0F;
+  ctx.set(dv::colourSelect, colourSelect);
   // Value 0 of every palette row is the background: the colour select.
-  for (uint16_t row = 0; row < 8; ++row) ctx.data.setByteAt(dv::cgaPaletteTable, uint16_t(row * 4), colorSelect);
+  for (uint16_t row = 0; row < 8; ++row) ctx.data.setByteAt(dv::cgaPaletteTable, uint16_t(row * 4), colourSelect);
   uint8_t index = uint8_t(((palette & 0x30) >> 4) | (ctx.biosData().get(pc::bda::kModeSelect) & 0x04));
   ctx.set(dv::cgaPaletteIndex, index);
 }
@@ -34,14 +34,14 @@ void setCgaColours(const DriverContext& ctx) {
 // BIOS path picks the one that stands out against the background.
 void setMenuColours(const DriverContext& ctx, uint8_t mode) {
   if (mode == 4 || mode == 5) {
-    ctx.set(dv::menuBackColor, 1);
-    ctx.set(dv::menuForeColor, 2);
-    uint8_t background = ctx.get(dv::colorSelect) & 7;
+    ctx.set(dv::menuBackColour, 1);
+    ctx.set(dv::menuForeColour, 2);
+    uint8_t background = ctx.get(dv::colourSelect) & 7;
     bool dark = background == 0 || background == 1 || background == 4 || background == 5;
     ctx.set(dv::menuAttribute, dark ? 1 : 2);
   } else {
-    ctx.set(dv::menuBackColor, 0);
-    ctx.set(dv::menuForeColor, 15);
+    ctx.set(dv::menuBackColour, 0);
+    ctx.set(dv::menuForeColour, 15);
     ctx.set(dv::menuAttribute, 15);
   }
 }

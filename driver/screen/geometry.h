@@ -20,7 +20,7 @@ bool separateUpperVideoMemory(const DriverContext& ctx);
 std::optional<std::array<uint8_t, 16>> readEgaPalette(const DriverContext& ctx);
 // The three forms of the colour number of an EGA palette value.
 enum class ColourForm { Sixteen, Graphic64 };
-uint8_t egaColorNumber(uint8_t value, bool sixtyFour, ColourForm form);
+uint8_t egaColourNumber(uint8_t value, bool sixtyFour, ColourForm form);
 // True when the palette registers hold 6-bit colours: a 64-colour
 // display and mode 0..3 or 10h.
 bool sixtyFourColourMode(const DriverContext& ctx);

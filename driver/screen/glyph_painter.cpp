@@ -28,8 +28,8 @@ void paintGlyph(const DriverContext& ctx, CellPair set, uint8_t column, uint8_t 
   uint16_t cellHeight = ctx.get(dv::cellHeight);
   GlyphSet glyphs = glyphSetFor(set, cellHeight);
   uint8_t pair = ctx.get(dv::realPixelPair);
-  uint8_t fore = ctx.get(dv::menuForeColor);
-  uint8_t back = ctx.get(dv::menuBackColor);
+  uint8_t fore = ctx.get(dv::menuForeColour);
+  uint8_t back = ctx.get(dv::menuBackColour);
   uint16_t x0 = uint16_t(column * cellWidth);
   uint16_t y0 = uint16_t(row * cellHeight);
   // Nine-dot cells (Hercules) get a background ninth column.

@@ -27,19 +27,19 @@ inline constexpr uint16_t kGraphicsData = 0x03CF;
 inline constexpr uint16_t kEgaLast = 0x03CF;
 
 // ---- colour display: CGA, an EGA on the colour display ------------------------
-inline constexpr uint16_t kColorFirst = 0x03D0;
-inline constexpr uint16_t kColorCrtcIndex = 0x03D4;
-inline constexpr uint16_t kColorCrtcData = 0x03D5;
-inline constexpr uint16_t kColorModeControl = 0x03D8;
-inline constexpr uint16_t kColorSelect = 0x03D9;
-inline constexpr uint16_t kColorStatus = 0x03DA;
-inline constexpr uint16_t kColorLast = 0x03DF;
+inline constexpr uint16_t kColourFirst = 0x03D0;
+inline constexpr uint16_t kColourCrtcIndex = 0x03D4;
+inline constexpr uint16_t kColourCrtcData = 0x03D5;
+inline constexpr uint16_t kColourModeControl = 0x03D8;
+inline constexpr uint16_t kColourSelect = 0x03D9;
+inline constexpr uint16_t kColourStatus = 0x03DA;
+inline constexpr uint16_t kColourLast = 0x03DF;
 
 // The display's ports relative to its CRTC index port (3B4h or 3D4h), as
 // a program finds them from the BIOS data word 0040:0063.
 inline constexpr uint16_t kCrtcDataOffset = 1;
 inline constexpr uint16_t kModeControlOffset = 4;
-inline constexpr uint16_t kColorSelectOffset = 5;
+inline constexpr uint16_t kColourSelectOffset = 5;
 inline constexpr uint16_t kStatusOffset = 6;
 
 }  // namespace pc::video_ports
@@ -77,12 +77,12 @@ namespace pc::graphics_regs {
 
 inline constexpr uint8_t kSetReset = 0;
 inline constexpr uint8_t kEnableSetReset = 1;
-inline constexpr uint8_t kColorCompare = 2;
+inline constexpr uint8_t kColourCompare = 2;
 inline constexpr uint8_t kDataRotate = 3;
 inline constexpr uint8_t kReadMapSelect = 4;
 inline constexpr uint8_t kMode = 5;
 inline constexpr uint8_t kMiscellaneous = 6;  // bit 0 graphics, bits 2-3 memory map
-inline constexpr uint8_t kColorDontCare = 7;
+inline constexpr uint8_t kColourDontCare = 7;
 inline constexpr uint8_t kBitMask = 8;
 inline constexpr uint8_t kCount = 9;
 

@@ -10,7 +10,7 @@ namespace vp = video_ports;
 uint8_t CgaCard::in(uint16_t port) {
   if (isCrtcIndexPort(port)) return crtc_.readIndex();
   if (isCrtcDataPort(port)) return crtc_.readData();
-  if (port == vp::kColorStatus) return colorDisplayStatus(clock_.now());
+  if (port == vp::kColourStatus) return colourDisplayStatus(clock_.now());
   return 0xFF;
 }
 
@@ -19,10 +19,10 @@ void CgaCard::out(uint16_t port, uint8_t value) {
     crtc_.writeIndex(value);
   } else if (isCrtcDataPort(port)) {
     crtc_.writeData(value);
-  } else if (port == vp::kColorModeControl) {
-    colors_.modeControl = value;
-  } else if (port == vp::kColorSelect) {
-    colors_.colorSelect = value;
+  } else if (port == vp::kColourModeControl) {
+    colours_.modeControl = value;
+  } else if (port == vp::kColourSelect) {
+    colours_.colorSelect = value;
   }
 }
 

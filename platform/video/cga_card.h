@@ -14,7 +14,7 @@ namespace pc {
 namespace cga_mode {
 inline constexpr uint8_t kEightyColumns = 0x01;
 inline constexpr uint8_t kGraphics = 0x02;
-inline constexpr uint8_t kColorBurstOff = 0x04;
+inline constexpr uint8_t kColourBurstOff = 0x04;
 inline constexpr uint8_t kVideoEnabled = 0x08;
 inline constexpr uint8_t kHighResolution = 0x10;  // 640 x 200, two colours
 inline constexpr uint8_t kBlink = 0x20;
@@ -42,12 +42,12 @@ class CgaCard : public PortDevice {
 
   uint8_t in(uint16_t port) override;
   void out(uint16_t port, uint8_t value) override;
-  View view() const { return View{crtc_.view(), colors_}; }
+  View view() const { return View{crtc_.view(), colours_}; }
 
  private:
   const Machine& clock_;
   Crtc crtc_;
-  CgaColors colors_;  // 3D8h and 3D9h, write-only
+  CgaColors colours_;  // 3D8h and 3D9h, write-only
 };
 
 }  // namespace pc

@@ -29,25 +29,25 @@ struct TextScreen {
 };
 
 // Foreground and background colour of a text attribute.
-struct CellColors {
+struct CellColours {
   uint32_t fore, back;
   bool underline;
 };
 
 // The 16 colours a text attribute names.
-using TextColors = std::array<uint32_t, 16>;
+using TextColours = std::array<uint32_t, 16>;
 
 }  // namespace
 
-std::array<uint32_t, 4> cgaGraphicsColors(uint8_t modeReg, uint8_t colorReg) {
-  if (modeReg & 0x10) return {kRgb16[0], kRgb16[colorReg & 15], 0, 0};
-  int intense = (colorReg & 0x10) ? 8 : 0;
-  bool palette1 = colorReg & 0x20;
+std::array<uint32_t, 4> cgaGraphicsColors(uint8_t modeReg, uint8_t colourReg) {
+  if (modeReg & 0x10) return {kRgb16[0], kRgb16[colourReg & 15], 0, 0};
+  int intense = (colourReg & 0x10) ? 8 : 0;
+  bool palette1 = colourReg & 0x20;
   bool burstOff = modeReg & 0x04;
   std::array<int, 3> base = burstOff   ? std::array<int, 3>{3, 4, 7}
                             : palette1 ? std::array<int, 3>{3, 5, 7}
                                        : std::array<int, 3>{2, 4, 6};
-  return {kRgb16[colorReg & 15], kRgb16[size_t(base[0] + intense)], kRgb16[size_t(base[1] + intense)],
+  return {kRgb16[colourReg & 15], kRgb16[size_t(base[0] + intense)], kRgb16[size_t(base[1] + intense)],
           kRgb16[size_t(base[2] + intense)]};
 }
 
@@ -58,14 +58,14 @@ uint32_t egaColor(const EgaCard::View& ega, int c) {
 
 namespace {
 
-CellColors monoAttribute(uint8_t attr) {
+CellColours monoAttribute(uint8_t attr) {
   bool bright = attr & 0x08;
   if ((attr & 0x77) == 0x70) return {kMonoOff, kMonoNormal, false};  // reverse video
   if ((attr & 0x77) == 0x00) return {kMonoOff, kMonoOff, false};
   return {bright ? kMonoBright : kMonoNormal, kMonoOff, (attr & 0x07) == 0x01};
 }
 
-void drawText(const TextScreen& t, const TextColors& colors, DisplayImage& img) {
+void drawText(const TextScreen& t, const TextColours& colours, DisplayImage& img) {
   const int fontWidth = t.cellWidth == 16 ? 16 : 8;
   for (int row = 0; row < 25; ++row) {
     for (int col = 0; col < t.columns; ++col) {
@@ -73,12 +73,12 @@ void drawText(const TextScreen& t, const TextColors& colors, DisplayImage& img) 
       uint32_t at = (t.start + cellIndex * 2) & t.mask;
       uint8_t ch = t.ram[at];
       uint8_t attr = t.ram[(at + 1) & t.mask];
-      CellColors c;
+      CellColours c;
       if (t.mono) {
         c = monoAttribute(attr);
       } else {
         int back = t.blinkBit ? (attr >> 4) & 7 : attr >> 4;
-        c = {colors[size_t(attr & 15)], colors[size_t(back & 15)], false};
+        c = {colours[size_t(attr & 15)], colours[size_t(back & 15)], false};
       }
       bool cursorHere = t.cursor == (t.start / 2 + cellIndex) % (t.mask / 2 + 1);
       const uint8_t* glyph = &t.font[size_t(ch) * size_t(t.cellHeight)];
@@ -133,15 +133,15 @@ DisplayImage blank(int width, int height) {
 }
 
 // CGA graphics (also the EGA's modes 4-6): 320 x 200 dots doubled, or 640 x 200.
-DisplayImage drawCgaGraphics(const uint8_t* ram, uint8_t modeReg, uint8_t colorReg) {
+DisplayImage drawCgaGraphics(const uint8_t* ram, uint8_t modeReg, uint8_t colourReg) {
   DisplayImage img = blank(640, 200);
   bool hires = modeReg & 0x10;
-  std::array<uint32_t, 4> colors = cgaGraphicsColors(modeReg, colorReg);
+  std::array<uint32_t, 4> colours = cgaGraphicsColors(modeReg, colourReg);
   for (int y = 0; y < 200; ++y) {
     const uint8_t* line = &ram[cgaRowOffset(uint32_t(y))];
     for (int x = 0; x < 640; ++x) {
       int v = hires ? (line[x >> 3] >> (7 - (x & 7))) & 1 : (line[x >> 3] >> (6 - 2 * ((x >> 1) & 3))) & 3;
-      img.rgb[size_t(y * 640 + x)] = colors[size_t(v)];
+      img.rgb[size_t(y * 640 + x)] = colours[size_t(v)];
     }
   }
   return img;
@@ -183,16 +183,16 @@ DisplayImage drawHerculesGraphics(const uint8_t* ram, const HerculesCard::View& 
   return img;
 }
 
-TextColors cgaTextColors() {
-  TextColors colors;
-  std::copy(kRgb16.begin(), kRgb16.end(), colors.begin());
-  return colors;
+TextColours cgaTextColours() {
+  TextColours colours;
+  std::copy(kRgb16.begin(), kRgb16.end(), colours.begin());
+  return colours;
 }
 
-TextColors egaTextColors(const EgaCard::View& view) {
-  TextColors colors;
-  for (int c = 0; c < 16; ++c) colors[size_t(c)] = egaColor(view, c);
-  return colors;
+TextColours egaTextColours(const EgaCard::View& view) {
+  TextColours colours;
+  for (int c = 0; c < 16; ++c) colours[size_t(c)] = egaColor(view, c);
+  return colours;
 }
 
 DisplayImage drawMono(const VideoHardware& hw) {
@@ -205,13 +205,13 @@ DisplayImage drawMono(const VideoHardware& hw) {
   }
   DisplayImage img = blank(720, 350);
   uint32_t mask = hw.monoTextMask();
-  drawText(textScreen(hw.monoRam.data(), mask, hw.crtcView(true), 80, 9, 14, true, true), cgaTextColors(), img);
+  drawText(textScreen(hw.monoRam.data(), mask, hw.crtcView(true), 80, 9, 14, true, true), cgaTextColours(), img);
   return img;
 }
 
-DisplayImage drawColorText(const TextScreen& t, const TextColors& colors) {
+DisplayImage drawColourText(const TextScreen& t, const TextColours& colours) {
   DisplayImage img = blank(640, 25 * t.cellHeight);
-  drawText(t, colors, img);
+  drawText(t, colours, img);
   return img;
 }
 
@@ -226,10 +226,10 @@ DisplayImage drawEga(const VideoHardware& hw) {
   int cellHeight = view.cellHeight >= 14 ? 14 : 8;
   TextScreen t = textScreen(hw.colorRam.data(), 0x7FFF, view.crtc, view.columns, view.columns == 40 ? 16 : 8,
                             cellHeight, false, view.blink);
-  return drawColorText(t, egaTextColors(view));
+  return drawColourText(t, egaTextColours(view));
 }
 
-DisplayImage drawColor(const VideoHardware& hw) {
+DisplayImage drawColour(const VideoHardware& hw) {
   if (hw.color == ColorCard::Ega) return drawEga(hw);
   CgaCard::View view = hw.cga()->view();
   if (view.colors.graphics()) {
@@ -238,12 +238,12 @@ DisplayImage drawColor(const VideoHardware& hw) {
   int columns = view.colors.eightyColumns() ? 80 : 40;
   TextScreen t = textScreen(hw.colorRam.data(), 0x3FFF, view.crtc, columns, columns == 40 ? 16 : 8, 8, false,
                             view.colors.blink());
-  return drawColorText(t, cgaTextColors());
+  return drawColourText(t, cgaTextColours());
 }
 
 }  // namespace
 
-uint32_t rgbOf16(int color) { return kRgb16[size_t(color & 15)]; }
+uint32_t rgbOf16(int colour) { return kRgb16[size_t(colour & 15)]; }
 uint32_t monoLevel(int level) { return level >= 2 ? kMonoBright : level ? kMonoNormal : kMonoOff; }
 
 uint32_t rgbOf64(int c) {
@@ -254,7 +254,7 @@ uint32_t rgbOf64(int c) {
 }
 
 DisplayImage renderDisplay(const VideoHardware& hw, bool monochrome) {
-  return monochrome ? drawMono(hw) : drawColor(hw);
+  return monochrome ? drawMono(hw) : drawColour(hw);
 }
 
 }  // namespace pc

@@ -21,7 +21,7 @@ DisplayImage renderDisplay(const VideoHardware& hw, bool monochrome);
 
 // The four colours of CGA 320 x 200 graphics (two of 640 x 200) for the
 // mode control (3D8h) and colour select (3D9h) registers.
-std::array<uint32_t, 4> cgaGraphicsColors(uint8_t modeReg, uint8_t colorReg);
+std::array<uint32_t, 4> cgaGraphicsColors(uint8_t modeReg, uint8_t colourReg);
 // The colour of a pixel value or attribute colour on a colour EGA,
 // through its palette registers.
 uint32_t egaColor(const EgaCard::View& ega, int value);
@@ -29,7 +29,7 @@ uint32_t egaColor(const EgaCard::View& ega, int value);
 uint32_t monoLevel(int level);
 
 // 0xRRGGBB of a 16-colour number (IRGB) and of a 6-bit EGA colour (rgbRGB).
-uint32_t rgbOf16(int color);
-uint32_t rgbOf64(int color);
+uint32_t rgbOf16(int colour);
+uint32_t rgbOf64(int colour);
 
 }  // namespace pc

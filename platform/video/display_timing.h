@@ -17,16 +17,16 @@ constexpr VirtualTime kHerculesGraphicsDisplay = kHerculesTextDisplay - kHercule
 
 // Colour display status (3DAh): 60 frames a second with a vertical
 // retrace of 1.25 ms, and a horizontal retrace in every 64 us line.
-constexpr VirtualTime kColorFrame = 16667 * kMicrosecond;
-constexpr VirtualTime kColorRetrace = 1250 * kMicrosecond;
-constexpr VirtualTime kColorLine = 64 * kMicrosecond;
-constexpr VirtualTime kColorLineRetrace = 10 * kMicrosecond;
+constexpr VirtualTime kColourFrame = 16667 * kMicrosecond;
+constexpr VirtualTime kColourRetrace = 1250 * kMicrosecond;
+constexpr VirtualTime kColourLine = 64 * kMicrosecond;
+constexpr VirtualTime kColourLineRetrace = 10 * kMicrosecond;
 
 // The colour display's status byte at `now`: bit 3 vertical retrace, bit 0
 // display disabled (in either retrace).
-constexpr uint8_t colorDisplayStatus(VirtualTime now) {
-  bool vertical = now % kColorFrame < kColorRetrace;
-  bool horizontal = now % kColorLine < kColorLineRetrace;
+constexpr uint8_t colourDisplayStatus(VirtualTime now) {
+  bool vertical = now % kColourFrame < kColourRetrace;
+  bool horizontal = now % kColourLine < kColourLineRetrace;
   return uint8_t(0xF0 | (vertical ? 0x09 : 0) | (horizontal ? 0x01 : 0));
 }
 

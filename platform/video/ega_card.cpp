@@ -52,9 +52,9 @@ void EgaCard::out(uint16_t port, uint8_t value) {
 uint8_t EgaCard::displayIn(uint16_t port) {
   if (isCrtcIndexPort(port)) return crtc_.readIndex();
   if (isCrtcDataPort(port)) return crtc_.readData();
-  if ((port & 0x0F) != (vp::kColorStatus & 0x0F)) return 0xFF;
+  if ((port & 0x0F) != (vp::kColourStatus & 0x0F)) return 0xFF;
   attrExpectsIndex_ = true;
-  return onMonoDisplay() ? kSteadyMonoStatus : colorDisplayStatus(clock_.now());
+  return onMonoDisplay() ? kSteadyMonoStatus : colourDisplayStatus(clock_.now());
 }
 
 void EgaCard::displayOut(uint16_t port, uint8_t value) {
@@ -62,10 +62,10 @@ void EgaCard::displayOut(uint16_t port, uint8_t value) {
     crtc_.writeIndex(value);
   } else if (isCrtcDataPort(port)) {
     crtc_.writeData(value);
-  } else if (port == vp::kColorModeControl) {
-    cgaColors_.modeControl = value;
-  } else if (port == vp::kColorSelect) {
-    cgaColors_.colorSelect = value;
+  } else if (port == vp::kColourModeControl) {
+    cgaColours_.modeControl = value;
+  } else if (port == vp::kColourSelect) {
+    cgaColours_.colorSelect = value;
   }
 }
 
@@ -91,7 +91,7 @@ EgaCard::View EgaCard::view() const {
   v.sixtyFourColours = kind_ == AdapterKind::Ega64 && v.lines == 350;
   v.blink = attr_[attribute_regs::kModeControl] & 0x08;
   std::copy(attr_.begin(), attr_.begin() + attribute_regs::kPaletteCount, v.palette.begin());
-  v.cgaColors = cgaColors_;
+  v.cgaColors = cgaColours_;
   v.miscOutput = miscOutput_;
   return v;
 }

@@ -55,7 +55,7 @@ class EgaCard : public PortDevice {
 
  private:
   bool isDisplayPort(uint16_t port) const { return (port & 0xFFF0) == displayBase(); }
-  uint16_t displayBase() const { return onMonoDisplay() ? video_ports::kMonoFirst : video_ports::kColorFirst; }
+  uint16_t displayBase() const { return onMonoDisplay() ? video_ports::kMonoFirst : video_ports::kColourFirst; }
   uint8_t displayIn(uint16_t port);
   void displayOut(uint16_t port, uint8_t value);
   void attributeWrite(uint8_t value);
@@ -76,7 +76,7 @@ class EgaCard : public PortDevice {
   uint8_t graphicsIndex_ = 0;
   // The EGA shows modes 4-6 as a CGA would: it takes the CGA's mode
   // control and colour select (3D8h/3D9h) on the colour display.
-  CgaColors cgaColors_;
+  CgaColors cgaColours_;
   EgaPlanes planes_;
 };
 

@@ -6,9 +6,9 @@ namespace pc {
 namespace {
 
 namespace gr = graphics_regs;
-constexpr uint8_t kSetReset = gr::kSetReset, kEnableSetReset = gr::kEnableSetReset, kColorCompare = gr::kColorCompare,
+constexpr uint8_t kSetReset = gr::kSetReset, kEnableSetReset = gr::kEnableSetReset, kColourCompare = gr::kColourCompare,
                   kDataRotate = gr::kDataRotate, kReadMap = gr::kReadMapSelect, kMode = gr::kMode,
-                  kColorDontCare = gr::kColorDontCare, kBitMask = gr::kBitMask;
+                  kColourDontCare = gr::kColourDontCare, kBitMask = gr::kBitMask;
 constexpr uint8_t kMapMask = sequencer_regs::kMapMask;
 
 }  // namespace
@@ -17,7 +17,7 @@ void EgaPlanes::resetRegisters() {
   seq_.fill(0);
   gc_.fill(0);
   seq_[kMapMask] = 0x0F;
-  gc_[kColorDontCare] = 0x0F;
+  gc_[kColourDontCare] = 0x0F;
   gc_[kBitMask] = 0xFF;
 }
 
@@ -27,8 +27,8 @@ uint8_t EgaPlanes::read(uint32_t address) {
   if (gc_[kMode] & 0x08) {  // read mode 1: colour compare
     uint8_t match = 0xFF;
     for (int p = 0; p < 4; ++p) {
-      if (!(gc_[kColorDontCare] >> p & 1)) continue;
-      uint8_t want = (gc_[kColorCompare] >> p & 1) ? 0xFF : 0x00;
+      if (!(gc_[kColourDontCare] >> p & 1)) continue;
+      uint8_t want = (gc_[kColourCompare] >> p & 1) ? 0xFF : 0x00;
       match &= uint8_t(~(latch[size_t(p)] ^ want));
     }
     return match;

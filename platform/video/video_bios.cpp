@@ -38,7 +38,7 @@ bool VideoBios::monoActive() {
 }
 
 uint16_t VideoBios::activeCrtcPort() {
-  return monoActive() ? video_ports::kMonoCrtcIndex : video_ports::kColorCrtcIndex;
+  return monoActive() ? video_ports::kMonoCrtcIndex : video_ports::kColourCrtcIndex;
 }
 
 uint8_t* VideoBios::textRam(uint32_t& mask) {
@@ -150,7 +150,7 @@ void VideoBios::fillModeData(const ModeInfo& info, bool onMono, bool clear) {
   bda_.setByte(bda::kActivePage, 0);
   bda_.setWord(bda::kCrtcPort, onMono ? 0x3B4 : 0x3D4);
   bda_.setByte(bda::kModeSelect, onMono ? 0x29 : modeControlFor(info));
-  bda_.setByte(bda::kPaletteByte, onMono ? 0x30 : colorSelectFor(info));
+  bda_.setByte(bda::kPaletteByte, onMono ? 0x30 : colourSelectFor(info));
   bool graphics = info.graphics();
   uint8_t height = charHeight(info);
   if (const EgaCard* ega = hw_.ega()) {
@@ -281,7 +281,7 @@ void VideoBios::writeChars(uint8_t page, uint8_t ch, uint8_t attr, uint16_t coun
   }
 }
 
-void VideoBios::teletype(uint8_t ch, uint8_t color) {
+void VideoBios::teletype(uint8_t ch, uint8_t colour) {
   uint8_t page = bda_.byte(bda::kActivePage) & 7;
   auto [col, row] = cursorOf(page);
   uint8_t cols = columns();
@@ -293,7 +293,7 @@ void VideoBios::teletype(uint8_t ch, uint8_t color) {
     default: {
       const ModeInfo* info = modeInfo();
       if (info && info->graphics()) {
-        paintGlyph(page, col, row, ch, color);
+        paintGlyph(page, col, row, ch, colour);
       } else {
         writeChars(page, ch, 0, 1, false);
       }
@@ -352,7 +352,7 @@ void VideoBios::setCgaPalette(uint8_t id, uint8_t value) {
     palette = uint8_t((palette & 0xDF) | ((value & 1) << 5));
   }
   bda_.setByte(bda::kPaletteByte, palette);
-  m_.out(video_ports::kColorSelect, palette);
+  m_.out(video_ports::kColourSelect, palette);
 }
 
 }  // namespace pc

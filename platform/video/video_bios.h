@@ -64,14 +64,14 @@ class VideoBios {
   void scroll(bool up, uint8_t lines, uint8_t attr, uint8_t top, uint8_t left, uint8_t bottom, uint8_t right);
   void readCharAttr(Regs& regs);
   void writeChars(uint8_t page, uint8_t ch, uint8_t attr, uint16_t count, bool withAttr);
-  void teletype(uint8_t ch, uint8_t color);
+  void teletype(uint8_t ch, uint8_t colour);
   void writeString(Regs& regs);
   void setCgaPalette(uint8_t id, uint8_t value);
   void egaPaletteFunction(Regs& regs);
   void egaInfo(Regs& regs);
 
   // ---- graphics screens (video_bios_graphics.cpp) ------------------------
-  void paintGlyph(uint8_t page, uint8_t col, uint8_t row, uint8_t ch, uint8_t color);
+  void paintGlyph(uint8_t page, uint8_t col, uint8_t row, uint8_t ch, uint8_t colour);
   uint8_t recogniseGlyph(uint8_t page, uint8_t col, uint8_t row);
   void scrollGraphics(bool up, uint8_t lines, uint8_t fill, uint8_t top, uint8_t left, uint8_t bottom,
                       uint8_t right);
@@ -87,7 +87,7 @@ class VideoBios {
   void writeCrtc(uint16_t indexPort, uint8_t reg, uint8_t value);
   void writeCrtcWord(uint16_t indexPort, uint8_t highReg, uint16_t value);
   static uint8_t modeControlFor(const ModeInfo& info);
-  static uint8_t colorSelectFor(const ModeInfo& info);
+  static uint8_t colourSelectFor(const ModeInfo& info);
   void programCgaOrMono(const ModeInfo& info, bool onMono);
   void programEga(const ModeInfo& info, bool onMono);
   void writeAttribute(uint8_t reg, uint8_t value);

@@ -97,12 +97,12 @@ bool VideoBios::glyphRows(uint8_t ch, int height, uint8_t* rows) {
   return true;
 }
 
-void VideoBios::paintGlyph(uint8_t page, uint8_t col, uint8_t row, uint8_t ch, uint8_t color) {
+void VideoBios::paintGlyph(uint8_t page, uint8_t col, uint8_t row, uint8_t ch, uint8_t colour) {
   int height = graphicsCellHeight();
   std::array<uint8_t, 14> rows{};
   if (!glyphRows(ch, height, rows.data())) rows.fill(0);
-  bool xorMode = color & 0x80;
-  uint8_t fore = uint8_t(color & 0x7F);
+  bool xorMode = colour & 0x80;
+  uint8_t fore = uint8_t(colour & 0x7F);
   uint16_t x0 = uint16_t(col * 8);
   uint16_t y0 = uint16_t(row * height);
   for (int r = 0; r < height; ++r) {

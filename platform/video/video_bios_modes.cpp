@@ -121,7 +121,7 @@ const EgaParameters& egaParameters(const ModeInfo& info, bool enhanced) {
 
 // Graphics controller registers 0-4, 7 and 8 in every mode: no set/reset,
 // no rotation, plane 0 read, all planes compared, every bit written.
-constexpr uint8_t kColorDontCareAll = 0x0F;
+constexpr uint8_t kColourDontCareAll = 0x0F;
 constexpr uint8_t kBitMaskAll = 0xFF;
 // Sequencer register 0: held in reset while the clocking changes, then run.
 constexpr uint8_t kSequencerSyncReset = 0x01, kSequencerRun = 0x03;
@@ -142,19 +142,19 @@ void VideoBios::writeCrtcWord(uint16_t indexPort, uint8_t highReg, uint16_t valu
 uint8_t VideoBios::modeControlFor(const ModeInfo& info) {
   return info.cgaModeRegister ? info.cgaModeRegister : 0x29;
 }
-uint8_t VideoBios::colorSelectFor(const ModeInfo& info) { return info.mode == 6 ? 0x3F : 0x30; }
+uint8_t VideoBios::colourSelectFor(const ModeInfo& info) { return info.mode == 6 ? 0x3F : 0x30; }
 
 // Video off while the controller is reprogrammed, then on in the new mode.
 void VideoBios::programCgaOrMono(const ModeInfo& info, bool onMono) {
-  uint16_t crtc = onMono ? vp::kMonoCrtcIndex : vp::kColorCrtcIndex;
-  uint16_t modeControl = onMono ? vp::kMonoModeControl : vp::kColorModeControl;
+  uint16_t crtc = onMono ? vp::kMonoCrtcIndex : vp::kColourCrtcIndex;
+  uint16_t modeControl = onMono ? vp::kMonoModeControl : vp::kColourModeControl;
   uint8_t mode = modeControlFor(info);
   if (onMono && hw_.hercules()) m_.out(vp::kHerculesConfig, 0);
   m_.out(modeControl, uint8_t(mode & ~0x08));
   const CrtcParameters& table = onMono ? kMono80x25 : cgaParameters(info);
   for (uint8_t reg = 0; reg < table.size(); ++reg) writeCrtc(crtc, reg, table[reg]);
   m_.out(modeControl, mode);
-  if (!onMono) m_.out(vp::kColorSelect, colorSelectFor(info));
+  if (!onMono) m_.out(vp::kColourSelect, colourSelectFor(info));
 }
 
 void VideoBios::programEga(const ModeInfo& info, bool onMono) {
@@ -168,12 +168,12 @@ void VideoBios::programEga(const ModeInfo& info, bool onMono) {
   for (uint8_t i = 0; i < p.sequencer.size(); ++i) sequencer(uint8_t(i + 1), p.sequencer[i]);
   m_.out(vp::kMiscOutput, p.miscOutput);
   sequencer(sequencer_regs::kReset, kSequencerRun);
-  uint16_t crtc = onMono ? vp::kMonoCrtcIndex : vp::kColorCrtcIndex;
+  uint16_t crtc = onMono ? vp::kMonoCrtcIndex : vp::kColourCrtcIndex;
   for (uint8_t reg = 0; reg < p.crtc.size(); ++reg) writeCrtc(crtc, reg, p.crtc[reg]);
   for (uint8_t reg = 0; reg < graphics_regs::kCount; ++reg) {
     uint8_t value = reg == graphics_regs::kMode            ? p.graphicsMode
                     : reg == graphics_regs::kMiscellaneous  ? p.graphicsMisc
-                    : reg == graphics_regs::kColorDontCare ? kColorDontCareAll
+                    : reg == graphics_regs::kColourDontCare ? kColourDontCareAll
                     : reg == graphics_regs::kBitMask       ? kBitMaskAll
                                                             : uint8_t(0);
     m_.out(vp::kGraphicsIndex, reg);
@@ -182,13 +182,13 @@ void VideoBios::programEga(const ModeInfo& info, bool onMono) {
   loadDefaultPalette(info.mode, onMono);
   // The EGA shows the CGA modes in the CGA's colours.
   if (!onMono) {
-    m_.out(vp::kColorModeControl, modeControlFor(info));
-    m_.out(vp::kColorSelect, colorSelectFor(info));
+    m_.out(vp::kColourModeControl, modeControlFor(info));
+    m_.out(vp::kColourSelect, colourSelectFor(info));
   }
 }
 
 void VideoBios::writeAttribute(uint8_t reg, uint8_t value) {
-  uint16_t status = hw_.ega()->onMonoDisplay() ? vp::kMonoStatus : vp::kColorStatus;
+  uint16_t status = hw_.ega()->onMonoDisplay() ? vp::kMonoStatus : vp::kColourStatus;
   m_.in(status);  // the attribute controller expects an index now
   m_.out(vp::kAttribute, reg);
   m_.out(vp::kAttribute, value);

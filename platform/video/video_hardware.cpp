@@ -8,7 +8,7 @@ namespace {
 namespace vp = video_ports;
 
 constexpr uint32_t kMonoBase = 0xB0000;
-constexpr uint32_t kColorBase = 0xB8000;
+constexpr uint32_t kColourBase = 0xB8000;
 constexpr uint32_t kWindowSize = 0x8000;
 
 bool isMonoKind(AdapterKind kind) {
@@ -27,7 +27,7 @@ VideoHardware::VideoHardware(Machine& machine, const VideoConfig& config) : mach
     throw std::runtime_error("EGA memory must be 64, 128 or 256 KB");
   }
   monoWindow_ = TextRam(monoRam.data(), kMonoBase, monoTextMask());
-  colorWindow_ = TextRam(colorRam.data(), kColorBase, colorTextMask());
+  colourWindow_ = TextRam(colorRam.data(), kColourBase, colorTextMask());
 }
 
 void VideoHardware::install(AdapterKind kind, const VideoConfig& config) {
@@ -72,21 +72,21 @@ void VideoHardware::install(AdapterKind kind, const VideoConfig& config) {
 // out of reach, as on a real dual-display PC.
 void VideoHardware::attach() {
   if (mono != MonoCard::None) machine_.mapMemory(kMonoBase, kWindowSize, &monoWindow_);
-  machine_.mapMemory(kColorBase, kWindowSize, upperWindow());
+  machine_.mapMemory(kColourBase, kWindowSize, upperWindow());
   if (mda_) machine_.mapPorts(vp::kMonoFirst, vp::kMonoLast, &*mda_);
   if (hercules_) machine_.mapPorts(vp::kMonoFirst, vp::kMonoLast, &*hercules_);
-  if (cga_) machine_.mapPorts(vp::kColorFirst, vp::kColorLast, &*cga_);
+  if (cga_) machine_.mapPorts(vp::kColourFirst, vp::kColourLast, &*cga_);
   if (ega_) {
     machine_.mapMemory(EgaPlanes::kBase, EgaPlanes::kPlaneSize, &ega_->planes());
     machine_.mapPorts(vp::kEgaFirst, vp::kEgaLast, &*ega_);
     bool monoDisplay = ega_->onMonoDisplay();
-    machine_.mapPorts(monoDisplay ? vp::kMonoFirst : vp::kColorFirst, monoDisplay ? vp::kMonoLast : vp::kColorLast,
+    machine_.mapPorts(monoDisplay ? vp::kMonoFirst : vp::kColourFirst, monoDisplay ? vp::kMonoLast : vp::kColourLast,
                       &*ega_);
   }
 }
 
 MemoryDevice* VideoHardware::upperWindow() {
-  if (color != ColorCard::None) return &colorWindow_;
+  if (color != ColorCard::None) return &colourWindow_;
   if (hercules_) return &hercules_->upperWindow();
   return &openBus_;
 }

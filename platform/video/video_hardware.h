@@ -69,7 +69,7 @@ class VideoHardware {
   std::optional<CgaCard> cga_;
   std::optional<EgaCard> ega_;
   TextRam monoWindow_;
-  TextRam colorWindow_;
+  TextRam colourWindow_;
   OpenBus openBus_;
 };
 

@@ -88,7 +88,7 @@ TEST(CoreActivation, HotKeyNeedsBothShiftKeys) {
 }
 
 TEST(CoreActivation, SavedKeyboardSwapsTheKeyboardVectorForTheJob) {
-  for (uint8_t saved : {0, 1}) {
+  for (uint8_t saved : std::initializer_list<uint8_t>{0, 1}) {
     Activation f;
     f.ctx.set(dv::savedKeyboard, saved);
     pc::FarPtr foreign = f.m.registerRomRoutine([](pc::Regs&) {});

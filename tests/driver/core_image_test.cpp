@@ -31,7 +31,7 @@ TEST_P(CoreImageTest, VariableBlockHoldsTheDefaults) {
     ByteField field;
     uint8_t value;
   };
-  const Expected nonZero[] = {{dv::printMode, 2}, {dv::colorPrint, 1},   {dv::formFeed, 3},
+  const Expected nonZero[] = {{dv::printMode, 2}, {dv::colourPrint, 1},   {dv::formFeed, 3},
                               {dv::jobFormFeed, 3}, {dv::directScreen, 1}, {dv::savedKeyboard, 1}};
   for (uint16_t off = dv::kBlock; off < dv::kBlockEnd; ++off) {
     uint8_t expected = 0;
@@ -55,7 +55,7 @@ TEST_P(CoreImageTest, PrintScreenEntryJumpsOverTheSignature) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, CoreImageTest, ::testing::Values(&kProfile24H, &kProfile24L, &kProfile9),
-                         [](const auto& info) { return "B" + std::string(info.param->name); });
+                         [](const auto& paramInfo) { return "B" + std::string(paramInfo.param->name); });
 
 }  // namespace
 }  // namespace dumpo

@@ -199,7 +199,7 @@ TEST(CoreForceMode, PageFromTheCrtControllerStartAddress) {
 TEST(CoreForceMode, EgaActiveAndCharacterHeightByDisplay) {
   struct Case {
     uint8_t m;
-    uint8_t egaMono, egaColor, ega64;
+    uint8_t egaMono, egaColour, ega64;
     uint8_t active;
     uint16_t charHeight;
   };
@@ -212,8 +212,8 @@ TEST(CoreForceMode, EgaActiveAndCharacterHeightByDisplay) {
     SCOPED_TRACE(::testing::Message() << "mode " << int(c.m));
     pc::bda::biosData(f.m).set(pc::bda::kEgaInfo, c.active ? 0xF8 : 0x60);
     f.ctx.set(dv::egaMono, c.egaMono);
-    f.ctx.set(dv::egaColor, c.egaColor);
-    f.ctx.set(dv::ega64Colors, c.ega64);
+    f.ctx.set(dv::egaColour, c.egaColour);
+    f.ctx.set(dv::ega64Colours, c.ega64);
     forceMode(f.ctx, c.m);
     EXPECT_EQ(f.ctx.get(dv::egaActive), c.active);
     EXPECT_EQ(pc::bda::biosData(f.m).get(pc::bda::kEgaInfo), c.active ? 0xF0 : 0x68);
@@ -222,7 +222,7 @@ TEST(CoreForceMode, EgaActiveAndCharacterHeightByDisplay) {
 }
 
 TEST(CoreForceMode, ModesOutsideTheTableChangeNothing) {
-  for (uint8_t m : {8, 9, 0x0C, 0x13, 0xFF}) {
+  for (uint8_t m : std::initializer_list<uint8_t>{8, 9, 0x0C, 0x13, 0xFF}) {
     JobFixture f;
     f.ctx.set(dv::mode, 3);
     std::vector<uint8_t> before = f.biosVideoData();

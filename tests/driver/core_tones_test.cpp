@@ -42,9 +42,9 @@ const PatternCase kPatterns[] = {
 
 INSTANTIATE_TEST_SUITE_P(Patterns, CoreTonePatternTest,
                          ::testing::Combine(::testing::ValuesIn(kPatterns), ::testing::Values(0, 1)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) +
-                                  (std::get<1>(info.param) ? "Timer" : "Loop");
+                         [](const auto& paramInfo) {
+                           return std::string(std::get<0>(paramInfo.param).name) +
+                                  (std::get<1>(paramInfo.param) ? "Timer" : "Loop");
                          });
 
 TEST(CoreBeep, FrequencyLimitAndZeroDuration) {
@@ -96,7 +96,7 @@ TEST(CoreDelay, TimerDelayEndsEarlyAcrossMidnight) {
 }
 
 TEST(CoreDelay, BothWaysLastTheTicksAskedFor) {
-  for (uint8_t useTimer : {0, 1}) {
+  for (uint8_t useTimer : std::initializer_list<uint8_t>{0, 1}) {
     DriverFixture f(kProfile9);
     f.ctx.set(dv::useTimer, useTimer);
     pc::VirtualTime start = f.m.now();

@@ -74,7 +74,7 @@ TEST(InstallCommandLine, OptionsActInOrderAndFillTheSettings) {
     std::vector<Expected> fields;
   };
   const Case cases[] = {
-      {"CGA LPT1", {{dv::printMode, 2}, {dv::typeface, 0}, {dv::colorPrint, 1}, {dv::background, 0},
+      {"CGA LPT1", {{dv::printMode, 2}, {dv::typeface, 0}, {dv::colourPrint, 1}, {dv::background, 0},
                     {dv::formFeed, 3}, {dv::useTimer, 0}, {dv::directScreen, 1}, {dv::savedKeyboard, 1},
                     {dv::port, 1}, {dv::cgaPresent, 1}}},
       {"CGA LPT1 TEXTFF", {{dv::formFeed, 1}, {dv::printMode, 2}}},
@@ -83,8 +83,8 @@ TEST(InstallCommandLine, OptionsActInOrderAndFillTheSettings) {
       {"CGA LPT1 BIOS", {{dv::useTimer, 0}, {dv::directScreen, 0}, {dv::savedKeyboard, 0}}},
       {"CGA LPT1 BIOS SCREEN", {{dv::useTimer, 0}, {dv::directScreen, 1}, {dv::savedKeyboard, 0}}},
       {"CGA LPT1 BIOS TIMER KEYBOARD", {{dv::useTimer, 1}, {dv::directScreen, 0}, {dv::savedKeyboard, 1}}},
-      {"CGA LPT1 LQ BW BG NOFF", {{dv::typeface, 2}, {dv::colorPrint, 0}, {dv::background, 1}, {dv::formFeed, 0}}},
-      {"CGA LPT1 LQ DRAFT BW COLOR GraphicFF", {{dv::typeface, 0}, {dv::colorPrint, 1}, {dv::formFeed, 2}}},
+      {"CGA LPT1 LQ BW BG NOFF", {{dv::typeface, 2}, {dv::colourPrint, 0}, {dv::background, 1}, {dv::formFeed, 0}}},
+      {"CGA LPT1 LQ DRAFT BW COLOR GraphicFF", {{dv::typeface, 0}, {dv::colourPrint, 1}, {dv::formFeed, 2}}},
       {"CGA LPT2", {{dv::port, 2}}},
       {"CGA LPT3", {{dv::port, 3}}},
       {"CGA COM1", {{dv::port, 4}}},
@@ -136,7 +136,7 @@ TEST(InstallCommandLine, EgaEnquiryByDisplay) {
   struct Case {
     uint8_t bh, cl;
     bool mono, colour;
-    uint8_t egaMono, egaColor, ega64;
+    uint8_t egaMono, egaColour, ega64;
     bool ok;
   };
   const Case cases[] = {
@@ -155,8 +155,8 @@ TEST(InstallCommandLine, EgaEnquiryByDisplay) {
     EXPECT_EQ(end.resident, c.ok) << f.err();
     EXPECT_EQ(ctx.get(dv::egaPresent), 1);
     EXPECT_EQ(ctx.get(dv::egaMono), c.egaMono);
-    EXPECT_EQ(ctx.get(dv::egaColor), c.egaColor);
-    EXPECT_EQ(ctx.get(dv::ega64Colors), c.ega64);
+    EXPECT_EQ(ctx.get(dv::egaColour), c.egaColour);
+    EXPECT_EQ(ctx.get(dv::ega64Colours), c.ega64);
   }
 }
 

@@ -68,7 +68,7 @@ TEST(InstallRemoval, NoCopyResident) {
 }
 
 TEST(InstallRemoval, RefusedWhileAnInterruptIsHookedAfterTheCopy) {
-  for (uint8_t hooked : {5, 9}) {
+  for (uint8_t hooked : std::initializer_list<uint8_t>{5, 9}) {
     InstallFixture f;
     ASSERT_TRUE(f.run(kProfile24H, kFirst, "CGA LPT1").resident);
     pc::FarPtr driverEntry = f.m.vector(hooked);

@@ -68,7 +68,7 @@ TEST_P(InstallStartUp, LoadingTwiceIsRefusedWhateverTheBuildBelow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, InstallStartUp, ::testing::Values(&kProfile24H, &kProfile24L, &kProfile9),
-                         [](const auto& info) { return "B" + std::string(info.param->name); });
+                         [](const auto& paramInfo) { return "B" + std::string(paramInfo.param->name); });
 
 TEST(InstallStartUp, HardwareReportLines) {
   struct Case {
@@ -142,7 +142,7 @@ TEST(InstallStartUp, EgaSaveAreaWithItsPaletteTable) {
     EXPECT_EQ(pc::bda::biosData(f.m).get(pc::bda::kEgaSavePointer), (pc::FarPtr{dv::egaSaveTable.offset, ds}));
     EXPECT_EQ(ctx.code.get(rv::oldEgaSavePointer), kBiosTable);
     EXPECT_EQ(f.m.readFar(ds, dv::egaSaveTable.offset + 4), (pc::FarPtr{dv::egaPaletteArea.offset, ds}));
-    for (uint16_t i : {0, 2, 3, 4, 5, 6}) {
+    for (uint16_t i : std::initializer_list<uint16_t>{0, 2, 3, 4, 5, 6}) {
       EXPECT_EQ(f.m.readFar(ds, uint16_t(dv::egaSaveTable.offset + 4 * i)),
                 f.m.readFar(kBiosTable.segment, uint16_t(kBiosTable.offset + 4 * i)));
     }

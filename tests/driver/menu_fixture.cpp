@@ -14,7 +14,7 @@ FakeVideoBios::FakeVideoBios(pc::Machine& m) : pixels_(kWidth * kHeight, 0) {
 void FakeVideoBios::fillPattern() {
   for (int p = 0; p < kPages; ++p) {
     for (int i = 0; i < kColumns * kRows; ++i) {
-      cells_[p][i] = FakeCell{uint8_t('A' + (i + p) % 26), uint8_t(0x10 + (i * 7 + p) % 0xEF)};
+      cells_[size_t(p)][size_t(i)] = FakeCell{uint8_t('A' + (i + p) % 26), uint8_t(0x10 + (i * 7 + p) % 0xEF)};
     }
   }
   for (int y = 0; y < kHeight; ++y) {
@@ -133,8 +133,8 @@ void MenuMachine::setScreen(uint8_t mode, uint8_t columns, uint8_t rows, bool di
   ctx.set(dv::boxTop, uint16_t((rows - 6) / 2));
   bool cga4 = mode == 4 || mode == 5;
   ctx.set(dv::menuAttribute, cga4 ? 1 : 15);
-  ctx.set(dv::menuBackColor, cga4 ? 1 : 0);
-  ctx.set(dv::menuForeColor, cga4 ? 2 : 15);
+  ctx.set(dv::menuBackColour, cga4 ? 1 : 0);
+  ctx.set(dv::menuForeColour, cga4 ? 2 : 15);
   ctx.set(dv::directScreen, directScreen ? 1 : 0);
   bool text = mode <= 3 || mode == 7;
   video.setGraphics(!text, size.height);

@@ -34,8 +34,8 @@ class FakeVideoBios {
 
   explicit FakeVideoBios(pc::Machine& m);
 
-  FakeCell& cell(int page, int column, int row) { return cells_[page][row * kColumns + column]; }
-  uint8_t& pixel(int x, int y) { return pixels_[y * kWidth + x]; }
+  FakeCell& cell(int page, int column, int row) { return cells_[size_t(page)][size_t(row * kColumns + column)]; }
+  uint8_t& pixel(int x, int y) { return pixels_[size_t(y * kWidth + x)]; }
   const std::vector<uint8_t>& pixels() const { return pixels_; }
   const std::array<std::vector<FakeCell>, kPages>& cells() const { return cells_; }
   // Characters written through function 09h paint their cell on a

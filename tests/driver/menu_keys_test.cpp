@@ -92,7 +92,7 @@ TEST(MenuDisplay, ShowsFrameValuesAndTheMarkedFirstLine) {
       for (int row = 0; row < 25; ++row) {
         for (int col = 0; col < 80; ++col) {
           bool inBox = row >= 10 && row <= 15 && col >= left && col < left + 23;
-          if (!inBox && !(pc.video.cell(0, col, row) == before[0][row * 80 + col])) outsideUntouched = false;
+          if (!inBox && !(pc.video.cell(0, col, row) == before[0][size_t(row * 80 + col)])) outsideUntouched = false;
         }
       }
     };
@@ -118,7 +118,7 @@ TEST(MenuDisplay, TextScreenInGraphicPrintShowsNotPossible) {
 struct KeyCase {
   const char* what;
   std::vector<FakeKey> keys;   // Esc follows
-  uint8_t printMode, typeface, colorPrint, background;
+  uint8_t printMode, typeface, colourPrint, background;
   std::vector<int> highlighted;  // at each key read, Esc's included
 };
 
@@ -157,7 +157,7 @@ TEST(MenuKeys, StepAndMoveAlikeFromArrowsDigitsAndSigns) {
     openMenu(pc, keys);
     EXPECT_EQ(pc.ctx.get(dv::printMode), c.printMode) << c.what;
     EXPECT_EQ(pc.ctx.get(dv::typeface), c.typeface) << c.what;
-    EXPECT_EQ(pc.ctx.get(dv::colorPrint), c.colorPrint) << c.what;
+    EXPECT_EQ(pc.ctx.get(dv::colourPrint), c.colourPrint) << c.what;
     EXPECT_EQ(pc.ctx.get(dv::background), c.background) << c.what;
     EXPECT_EQ(highlighted, c.highlighted) << c.what;
     EXPECT_EQ(jobStatus(pc.ctx), JobStatus::CancelledInMenu) << c.what;
@@ -279,7 +279,7 @@ TEST(MenuKeys, EscGivesBackTheScreenAndKeepsChangedValues) {
     EXPECT_TRUE(memoryKept) << "mode " << int(c.mode);
     EXPECT_EQ(pc.ctx.get(dv::printMode), 3) << "mode " << int(c.mode);
     EXPECT_EQ(pc.ctx.get(dv::typeface), 11) << "mode " << int(c.mode);
-    EXPECT_EQ(pc.ctx.get(dv::colorPrint), 0) << "mode " << int(c.mode);
+    EXPECT_EQ(pc.ctx.get(dv::colourPrint), 0) << "mode " << int(c.mode);
   }
 }
 
@@ -288,7 +288,7 @@ TEST(MenuKeys, EscGivesBackTheScreenAndKeepsChangedValues) {
 TEST(MenuColours, CgaGraphicsMenuStandsOutAgainstTheBackground) {
   struct Case {
     const char* what;
-    uint8_t colorSelect;
+    uint8_t colourSelect;
     uint8_t attribute;
   };
   const Case cases[] = {{"blue background", 0x01, 1}, {"green background", 0x02, 2},
@@ -299,7 +299,7 @@ TEST(MenuColours, CgaGraphicsMenuStandsOutAgainstTheBackground) {
       MenuMachine pc;
       pc.setScreen(4, 40, 25, direct);
       pc::bda::biosData(pc.m).set(pc::bda::kModeSelect, 0x2A);
-      pc::bda::biosData(pc.m).set(pc::bda::kPaletteByte, c.colorSelect);
+      pc::bda::biosData(pc.m).set(pc::bda::kPaletteByte, c.colourSelect);
       pc::bda::biosData(pc.m).set(pc::bda::kColumns, 40);
       deriveGeometry(pc.ctx);
       loadSizeList(pc.ctx);
@@ -309,8 +309,8 @@ TEST(MenuColours, CgaGraphicsMenuStandsOutAgainstTheBackground) {
         for (int row = 10; row <= 15; ++row) {
           for (int col = 9; col <= 31; ++col) attributes.push_back(pc.video.cell(0, col, row).attribute);
         }
-        for (int y = 80; y < 128; ++y) {
-          for (int x = 72; x < 256; ++x) {
+        for (uint32_t y = 80; y < 128; ++y) {
+          for (uint32_t x = 72; x < 256; ++x) {
             uint8_t byte = pc.m.read8(0xB8000 + 0x2000u * (y & 1) + 80u * (y >> 1) + (x >> 2));
             ++pixelValues[(byte >> (6 - 2 * (x & 3))) & 3];
           }

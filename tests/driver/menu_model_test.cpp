@@ -110,14 +110,14 @@ TEST(MenuSizeLists, LoadingAListStartsAtTheFirstSize) {
 // ---- line texts -----------------------------------------------------------
 
 struct Settings {
-  uint8_t printMode, typeface, sizeChoice, colorPrint, background;
+  uint8_t printMode, typeface, sizeChoice, colourPrint, background;
 };
 
 void apply(const DriverContext& ctx, Settings s) {
   ctx.set(dv::printMode, s.printMode);
   ctx.set(dv::typeface, s.typeface);
   ctx.set(dv::sizeChoice, s.sizeChoice);
-  ctx.set(dv::colorPrint, s.colorPrint);
+  ctx.set(dv::colourPrint, s.colourPrint);
   ctx.set(dv::background, s.background);
 }
 
@@ -166,7 +166,7 @@ TEST(MenuLineTexts, EveryValueTextIsTwentyOneCharactersWithBlanksAround) {
     const BuildProfile& profile = profileOf(kind);
     MenuMachine pc(profile);
     std::vector<std::string_view> texts;
-    for (uint8_t mode : {0, 4, 6, 0x0D, 0x0E, 0x0F, 0x10, 0x11}) {
+    for (uint8_t mode : std::initializer_list<uint8_t>{0, 4, 6, 0x0D, 0x0E, 0x0F, 0x10, 0x11}) {
       for (std::string_view t : sizeList(kind, mode)) texts.push_back(t);
     }
     for (uint8_t v = 0; v <= profile.lastPrintMode; ++v) {

@@ -52,7 +52,7 @@ TEST(MenuSaveCells, RestoreGivesBackEveryCellOfTheBoxOnTheCapturedPage) {
         for (int col = 0; col < 80; ++col) {
           bool inBox = p == c.page && row >= 10 && row <= 15 && col >= left && col < left + 23;
           bool scribbled = row >= 8 && row <= 16 && col < c.columns;
-          FakeCell want = inBox || !scribbled ? before[p][row * 80 + col] : FakeCell{'#', 0x4F};
+          FakeCell want = inBox || !scribbled ? before[size_t(p)][size_t(row * 80 + col)] : FakeCell{'#', 0x4F};
           ASSERT_EQ(pc.video.cell(p, col, row), want)
               << "mode " << int(c.mode) << " page " << p << " col " << col << " row " << row;
         }
@@ -106,7 +106,7 @@ TEST(MenuSavePixels4, RestoreGivesBackEveryPixelOfTheBox) {
       for (int x = 0; x < FakeVideoBios::kWidth; ++x) {
         bool inBox = x >= c.x0 && x < c.x0 + c.width && y >= c.y0 && y < c.y0 + c.height;
         bool flipped = x >= c.x0 && x < c.x0 + c.width && y >= c.y0 - 2 && y < c.y0 + c.height + 2;
-        uint8_t was = before[y * FakeVideoBios::kWidth + x];
+        uint8_t was = before[size_t(y * FakeVideoBios::kWidth + x)];
         uint8_t want = inBox || !flipped ? was : uint8_t(0x0F ^ was);
         if (pc.video.pixel(x, y) != want) ++wrong;
       }
@@ -148,7 +148,7 @@ TEST(MenuSavePixels4, TallerCharactersNeverWritePastTheSaveArea) {
 // ---- video memory read directly ---------------------------------------
 
 // A pixel of CGA or Hercules memory, from the adapters' memory layout.
-uint8_t directPixel(pc::Machine& m, uint8_t mode, uint8_t page, int x, int y) {
+uint8_t directPixel(pc::Machine& m, uint8_t mode, uint8_t page, uint32_t x, uint32_t y) {
   if (mode == 0x11 || mode == 0x12) {
     uint32_t offset = 0x8000u * page + 0x2000u * (y & 3) + 90u * (y >> 2) + (x >> 3);
     return (m.read8(0xB0000 + offset) >> (7 - (x & 7))) & 1;
@@ -182,7 +182,8 @@ TEST(MenuSaveDirect, CgaAndHerculesMemoryComesBackPixelForPixel) {
     const std::vector<uint8_t> before = memory(pc.m, c.memory, c.size);
     std::vector<uint8_t> pixelsBefore;
     for (int y = 0; y < c.screenHeight; ++y) {
-      for (int x = 0; x < c.screenWidth; ++x) pixelsBefore.push_back(directPixel(pc.m, c.mode, c.page, x, y));
+      for (int x = 0; x < c.screenWidth; ++x)
+        pixelsBefore.push_back(directPixel(pc.m, c.mode, c.page, uint32_t(x), uint32_t(y)));
     }
     saveUnderBox(pc.ctx);
     // Clear the whole video memory: whatever the menu covered must come back.
@@ -193,7 +194,7 @@ TEST(MenuSaveDirect, CgaAndHerculesMemoryComesBackPixelForPixel) {
       for (int x = 0; x < c.screenWidth; ++x) {
         bool inBox = x >= c.x0 && x < c.x0 + c.width && y >= c.y0 && y < c.y0 + c.height;
         uint8_t want = inBox ? pixelsBefore[size_t(y * c.screenWidth + x)] : 0;
-        if (directPixel(pc.m, c.mode, c.page, x, y) != want) ++wrong;
+        if (directPixel(pc.m, c.mode, c.page, uint32_t(x), uint32_t(y)) != want) ++wrong;
       }
     }
     EXPECT_EQ(wrong, 0) << "mode " << int(c.mode);
@@ -209,8 +210,8 @@ TEST(MenuSavePixels1, EightPixelsPerByteTheLastPaddedFromTheScreen) {
   MenuMachine pc;
   pc.setScreen(0x11, 80, 25, true);
   // Box from pixel x 261 (29 x 9), line 140 (10 x 14), 207 x 84 pixels.
-  const int x0 = 261, y0 = 140;
-  auto setPixel = [&](int x, int y) {
+  const uint32_t x0 = 261, y0 = 140;
+  auto setPixel = [&](uint32_t x, uint32_t y) {
     uint32_t offset = 0x2000u * (y & 3) + 90u * (y >> 2) + (x >> 3);
     pc.m.write8(0xB0000 + offset, uint8_t(pc.m.read8(0xB0000 + offset) | (0x80 >> (x & 7))));
   };

@@ -209,7 +209,7 @@ TEST(PrinterCommands, PassColoursAreSentOnlyWhenTheyChange) {
   for (int pass : {0, 0, 1, 2, 2, 3}) selectPassColour(f.ctx, pass);
   EXPECT_EQ(f.printer.bytes, bytes({0x1B, 0x72, 4, 0x1B, 0x72, 1, 0x1B, 0x72, 2, 0x1B, 0x72, 0}));
   f.printer.bytes.clear();
-  f.ctx.set(dv::colorPrint, 0);
+  f.ctx.set(dv::colourPrint, 0);
   for (int pass : {0, 1, 2}) selectPassColour(f.ctx, pass);
   EXPECT_TRUE(f.printer.bytes.empty());
   resetColour(f.ctx);

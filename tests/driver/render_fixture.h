@@ -113,8 +113,8 @@ struct RenderFixture : testing::DriverFixture {
     ctx.set(dv::columns, columns);
     ctx.set(dv::rows, rows);
   }
-  void settings(uint8_t colorPrint, uint8_t background) {
-    ctx.set(dv::colorPrint, colorPrint);
+  void settings(uint8_t colourPrint, uint8_t background) {
+    ctx.set(dv::colourPrint, colourPrint);
     ctx.set(dv::background, background);
   }
   // Video BIOS data that tells the screen code the mode's colours.
@@ -124,7 +124,7 @@ struct RenderFixture : testing::DriverFixture {
   }
   // The EGA palette as the BIOS keeps it in its dynamic save area.
   void egaPalette(const std::array<uint8_t, 16>& values) {
-    ctx.set(dv::egaColor, 1);
+    ctx.set(dv::egaColour, 1);
     pc::bda::biosData(m).set(pc::bda::kEgaSavePointer, pc::FarPtr{0x0000, 0x0900});
     m.writeFar(0x0900, 0x0004, pc::FarPtr{0x0100, 0x0900});
     for (uint16_t i = 0; i < 16; ++i) m.write8(0x0900, uint16_t(0x0100 + i), values[i]);

@@ -74,27 +74,27 @@ INSTANTIATE_TEST_SUITE_P(
         MapCase{"Ega16GrayBackground", ColourMapBuilder::Ega16Gray, 0x0E, 1, nullptr,
                 {0x50, 0x51, 0x52, 0x53, 0x54, 0x55, 0x56, 0x57, 0x58, 0x59, 0x5A, 0x5B, 0x5C, 0x5D, 0x5E, 0x5F}},
         // Without palette values: background to paper, white to black.
-        MapCase{"Ega16ColourNoPalette", ColourMapBuilder::Ega16Color, 0x0D, 0, nullptr,
+        MapCase{"Ega16ColourNoPalette", ColourMapBuilder::Ega16Colour, 0x0D, 0, nullptr,
                 {0x4F, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49, 0x4A, 0x4B, 0x4C, 0x4D, 0x4E, 0x40}},
         // A 64-colour display in mode 10h: the palette values themselves.
-        MapCase{"Ega64Colours", ColourMapBuilder::Ega16Color, 0x10, 1,
+        MapCase{"Ega64Colours", ColourMapBuilder::Ega16Colour, 0x10, 1,
                 [](RenderFixture& f) {
-                  f.ctx.set(dv::ega64Colors, 1);
+                  f.ctx.set(dv::ega64Colours, 1);
                   auto palette = kDefaultPalette;
                   palette[7] = 0x3F;
                   f.egaPalette(palette);
                 },
                 {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x3F, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F}},
         // Without background the 64-colour white (3Fh) takes the background.
-        MapCase{"Ega64ColoursPaper", ColourMapBuilder::Ega16Color, 0x10, 0,
+        MapCase{"Ega64ColoursPaper", ColourMapBuilder::Ega16Colour, 0x10, 0,
                 [](RenderFixture& f) {
-                  f.ctx.set(dv::ega64Colors, 1);
+                  f.ctx.set(dv::ega64Colours, 1);
                   f.egaPalette(kDefaultPalette);
                 },
                 {0x4F, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x00}},
         // The same palette in the 200-line mode 0Eh gives 16-colour numbers;
         // without background the white entry 15 takes the background.
-        MapCase{"Ega16FromPalette", ColourMapBuilder::Ega16Color, 0x0E, 0,
+        MapCase{"Ega16FromPalette", ColourMapBuilder::Ega16Colour, 0x0E, 0,
                 [](RenderFixture& f) {
                   auto palette = kDefaultPalette;
                   palette[0] = 0x01;  // blue background
@@ -103,16 +103,16 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 {0x4F, 0x41, 0x42, 0x43, 0x44, 0x45, 0x4C, 0x47, 0x48, 0x49, 0x4A, 0x4B, 0x4C, 0x4D, 0x4E, 0x41}},
         // CGA palette 1 intensified on a blue background.
-        MapCase{"Cga4ColourPaper", ColourMapBuilder::Cga4Color, 4, 0,
+        MapCase{"Cga4ColourPaper", ColourMapBuilder::Cga4Colour, 4, 0,
                 [](RenderFixture& f) {
-                  f.ctx.set(dv::colorSelect, 1);
+                  f.ctx.set(dv::colourSelect, 1);
                   f.ctx.set(dv::cgaPaletteIndex, 3);
                   for (uint16_t row = 0; row < 8; ++row) f.ctx.data.setByteAt(dv::cgaPaletteTable, uint16_t(4 * row), 1);
                 },
                 {0x4F, 0x4B, 0x4D, 0x41, 0x4F, 0x4B, 0x4D, 0x41, 0x4F, 0x4B, 0x4D, 0x41, 0x4F, 0x4B, 0x4D, 0x41}},
-        MapCase{"Cga2Colour", ColourMapBuilder::Cga2Color, 6, 1, [](RenderFixture& f) { f.ctx.set(dv::colorSelect, 0x0E); },
+        MapCase{"Cga2Colour", ColourMapBuilder::Cga2Colour, 6, 1, [](RenderFixture& f) { f.ctx.set(dv::colourSelect, 0x0E); },
                 {0x40, 0x4E, 0x40, 0x4E, 0x40, 0x4E, 0x40, 0x4E, 0x40, 0x4E, 0x40, 0x4E, 0x40, 0x4E, 0x40, 0x4E}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // ---- composing a row -------------------------------------------------------
 
@@ -181,7 +181,7 @@ TEST(ComposeRow, DotPatternsPlaceTheirBitsOfTheDotByte) {
 
 TEST(SendPasses, StretchRunsAndMargin) {
   RenderFixture f;
-  f.ctx.set(dv::colorPrint, 1);
+  f.ctx.set(dv::colourPrint, 1);
   selectSender(f.ctx);
   BandLayout layout{20, 1, 20, 3, false};
   clearBand(f.ctx, layout);
@@ -216,7 +216,7 @@ TEST(SendPasses, RepeatedColumnsAreCopiedBehindThePixel) {
 
 TEST(SendPasses, EmptyBandSendsNothing) {
   RenderFixture f;
-  f.ctx.set(dv::colorPrint, 1);
+  f.ctx.set(dv::colourPrint, 1);
   selectSender(f.ctx);
   BandLayout layout{100, 1, 100, 1, true};
   clearBand(f.ctx, layout);
@@ -273,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Geometry{"HerculesTurned", &kProfile24H, 0x11, 3, 348, 1078, 181, 60, 8},
                       Geometry{"Cga320Turned", &kProfile24H, 4, 2, 800, 960, 0, 80, 0},
                       Geometry{"Ega350MonoSmall24L", &kProfile24L, 0x0F, 0, 640, 640, 0, 44, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(Picture, LastBandHoldsTheRowsThatAreLeft) {
   RenderFixture f;
@@ -486,7 +486,7 @@ struct Print {
 std::vector<Print> everyPrint() {
   std::vector<Print> out;
   for (const BuildProfile* p : {&kProfile24H, &kProfile24L, &kProfile9}) {
-    for (uint8_t mode : {4, 5, 6, 0x0D, 0x0E, 0x0F, 0x10, 0x11, 0x12}) {
+    for (uint8_t mode : std::initializer_list<uint8_t>{4, 5, 6, 0x0D, 0x0E, 0x0F, 0x10, 0x11, 0x12}) {
       for (uint8_t size = 0; size < 4; ++size) {
         bool exists = p->isNinePin() ? routineNumber9(mode, size) != kRoutineNotPossible
                                      : graphicBlock(p->kind, mode, size) != nullptr;
@@ -535,10 +535,10 @@ TEST_P(EveryPrintTest, StreamIsWellFormed) {
   EXPECT_EQ(feedUnits % 24, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Builds, EveryPrintTest, ::testing::ValuesIn(everyPrint()), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Builds, EveryPrintTest, ::testing::ValuesIn(everyPrint()), [](const auto& paramInfo) {
   char buf[40];
-  std::snprintf(buf, sizeof buf, "B%s_Mode%02X_Size%d", std::string(info.param.profile->name).c_str(),
-                info.param.mode, info.param.size);
+  std::snprintf(buf, sizeof buf, "B%s_Mode%02X_Size%d", std::string(paramInfo.param.profile->name).c_str(),
+                paramInfo.param.mode, paramInfo.param.size);
   return std::string(buf);
 });
 

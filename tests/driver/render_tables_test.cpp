@@ -49,7 +49,8 @@ TEST(GraphicTables, ParameterTableHoldsTheBlocksOfEachBuild) {
         EXPECT_LE(entry + kGraphicParamsSize, dv::graphicParamBlocks.offset + dv::graphicParamBlocks.size);
         // The band line fits the build's buffers.
         uint32_t line = block->direction > 0 ? block->width : block->height;
-        uint32_t bytes = uint32_t(block->dotColumns) * block->columnRepeat * line * bytesPerColumn(block->density);
+        uint32_t bytes =
+            uint32_t(block->dotColumns) * block->columnRepeat * line * uint32_t(bytesPerColumn(block->density));
         EXPECT_LE(bytes, p->bandBufferBytes);
         EXPECT_EQ(block->bandMode, 1);
       }
@@ -69,7 +70,7 @@ TEST(GraphicTables, LowBuildReplacesOnlyTheBlocksTooLargeForItsBuffers) {
       const GraphicParams* high = graphicBlock(BuildKind::Pins24High, mode, size);
       if (!high) continue;
       uint32_t line = high->direction > 0 ? high->width : high->height;
-      uint32_t bytes = uint32_t(high->dotColumns) * high->columnRepeat * line * bytesPerColumn(high->density);
+      uint32_t bytes = uint32_t(high->dotColumns) * high->columnRepeat * line * uint32_t(bytesPerColumn(high->density));
       bool tooLarge = size == 0 && (mode == 0x0E || mode == 0x0F || mode == 0x10);
       EXPECT_EQ(bytes > 2400, tooLarge) << "mode " << int(mode) << " size " << int(size);
       if (mode != 0x0E && mode != 0x10 && !tooLarge) {
@@ -78,7 +79,7 @@ TEST(GraphicTables, LowBuildReplacesOnlyTheBlocksTooLargeForItsBuffers) {
     }
   }
   // 0Eh and 10h drop the large size and move the others up.
-  for (uint8_t mode : {0x0E, 0x10}) {
+  for (uint8_t mode : std::initializer_list<uint8_t>{0x0E, 0x10}) {
     for (uint8_t size = 0; size < 3; ++size) {
       EXPECT_EQ(*graphicBlock(BuildKind::Pins24Low, mode, size), *graphicBlock(BuildKind::Pins24High, mode, uint8_t(size + 1)));
     }

@@ -27,7 +27,7 @@ struct ColourCase {
   const char* name;
   std::string row;  // 80 characters
   uint8_t attribute;
-  uint8_t colorPrint;
+  uint8_t colourPrint;
   uint8_t background;
   Stream expected;  // one row
 };
@@ -44,11 +44,11 @@ TEST_P(ColourTextTest, PrintsRowInPasses) {
   const ColourCase& c = GetParam();
   RenderFixture f;
   f.textScreen(3, 80, 2);
-  f.settings(c.colorPrint, c.background);
+  f.settings(c.colourPrint, c.background);
   for (int r = 0; r < 2; ++r) {
-    for (int col = 0; col < 80; ++col) f.screen.cells[{col, r}] = {uint8_t(c.row[col]), c.attribute};
+    for (int col = 0; col < 80; ++col) f.screen.cells[{col, r}] = {uint8_t(c.row[size_t(col)]), c.attribute};
   }
-  runTextPrinter(f.ctx, uint8_t(TextPrinter::Color80));
+  runTextPrinter(f.ctx, uint8_t(TextPrinter::Colour80));
   Stream both;
   both.append(c.expected).append(c.expected);
   EXPECT_EQ(f.textBody(), both.v);
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         ColourCase{"GreyOnGreyBackgroundColour", padded("A"), 0x77, 1, 1, passColoursOnly().lf()},
         // Trailing blanks are trimmed; 7Fh, FFh and control codes are blank.
         ColourCase{"Trimmed", padded("\x7F" "B\xFF\x01" "C"), 0x07, 0, 0, Stream().text(" B  C").cr().lf()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(ColourText, FortyColumnsPrintDoubleWidthFromFirstToLastRow) {
   RenderFixture f;
@@ -97,7 +97,7 @@ TEST(ColourText, FortyColumnsPrintDoubleWidthFromFirstToLastRow) {
   f.settings(0, 0);
   f.screen.put(0, 0, "A", 0x07);
   f.screen.put(39, 2, "Z", 0x07);
-  runTextPrinter(f.ctx, uint8_t(TextPrinter::Color40));
+  runTextPrinter(f.ctx, uint8_t(TextPrinter::Colour40));
   Stream expected;
   expected.bytes({0x1B, 0x57, 0x01}).text("A").cr().lf().lf();
   expected.text(std::string(39, ' ') + "Z").cr().lf().bytes({0x1B, 0x57, 0x00});
@@ -111,7 +111,7 @@ TEST(ColourText, RowsAreReadOnThePageOfTheJob) {
   RenderFixture f;
   f.textScreen(3, 80, 1);
   f.ctx.set(dv::page, 2);
-  runTextPrinter(f.ctx, uint8_t(TextPrinter::Color80));
+  runTextPrinter(f.ctx, uint8_t(TextPrinter::Colour80));
   ASSERT_FALSE(f.screen.pagesUsed.empty());
   for (uint8_t p : f.screen.pagesUsed) EXPECT_EQ(p, 2);
 }
@@ -120,13 +120,13 @@ TEST(ColourText, EgaPaletteOnA64ColourDisplayChangesTheColours) {
   RenderFixture f;
   f.textScreen(3, 80, 1);
   f.settings(1, 0);
-  f.ctx.set(dv::ega64Colors, 1);
+  f.ctx.set(dv::ega64Colours, 1);
   // Register 7 holds red (rgbRGB 04h) instead of grey.
   std::array<uint8_t, 16> palette{0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x04,
                                   0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
   f.egaPalette(palette);
   f.screen.put(0, 0, "A", 0x07);
-  runTextPrinter(f.ctx, uint8_t(TextPrinter::Color80));
+  runTextPrinter(f.ctx, uint8_t(TextPrinter::Colour80));
   // Red: yellow and magenta once each.
   Stream expected;
   expected.colour(4).text("A").cr().colour(1).text("A").cr().colour(2).colour(0).lf();
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Control codes print as blanks; 7Fh as itself; no trimming.
         MonoCase{"ControlCodes", std::string("\x00\x1F\x7F" "A", 4), 0x07,
                  Stream().text("  \x7F" "A").repeat(' ', 76).append(kLineEnd).lf()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // ---- stop rules ---------------------------------------------------------
 
@@ -215,7 +215,7 @@ TEST(TextStop, EscInTheMiddleStopsAfterThatRowAndStillEnds) {
   f.screen.onReadCharacter = [&] {
     if (f.screen.cellsRead.size() == 2 * 80 + 10) f.keyboard.keys.push_back({0x1B, 0x01});
   };
-  runTextPrinter(f.ctx, uint8_t(TextPrinter::Color80));
+  runTextPrinter(f.ctx, uint8_t(TextPrinter::Colour80));
   EXPECT_EQ(jobStatus(f.ctx), JobStatus::CancelledWhilePrinting);
   EXPECT_EQ(f.screen.cellsRead.size(), 3u * 80u);
   // Rows 0..2, then endPrint with its form feed and text reset.
@@ -241,8 +241,8 @@ TEST(TextStop, PrinterTimeOutStopsAtTheEndOfTheRow) {
 
 TEST(TextTables, EveryModeHasItsPrinter) {
   const std::map<uint8_t, TextPrinter> expected{
-      {0x00, TextPrinter::Color40},       {0x01, TextPrinter::Color40},       {0x02, TextPrinter::Color80},
-      {0x03, TextPrinter::Color80},       {0x04, TextPrinter::GraphicText40}, {0x05, TextPrinter::GraphicText40},
+      {0x00, TextPrinter::Colour40},       {0x01, TextPrinter::Colour40},       {0x02, TextPrinter::Colour80},
+      {0x03, TextPrinter::Colour80},       {0x04, TextPrinter::GraphicText40}, {0x05, TextPrinter::GraphicText40},
       {0x06, TextPrinter::GraphicText80}, {0x07, TextPrinter::Mono},          {0x0D, TextPrinter::GraphicText40},
       {0x0E, TextPrinter::GraphicText80}, {0x0F, TextPrinter::GraphicText80}, {0x10, TextPrinter::GraphicText80},
       {0x11, TextPrinter::Mono},          {0x12, TextPrinter::Mono}};

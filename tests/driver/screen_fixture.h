@@ -54,13 +54,13 @@ class FakeEga : public pc::MemoryDevice, public pc::PortDevice {
 
   uint8_t read(uint32_t address) override {
     uint32_t off = address & 0xFFFF;
-    for (int p = 0; p < 4; ++p) latch[p] = planes[p][off];
+    for (size_t p = 0; p < 4; ++p) latch[p] = planes[p][off];
     readMapsUsed.push_back(readMap);
     return planes[readMap & 3][off];
   }
   void write(uint32_t address, uint8_t value) override {
     uint32_t off = address & 0xFFFF;
-    for (int p = 0; p < 4; ++p) {
+    for (size_t p = 0; p < 4; ++p) {
       if (!(mapMask & (1 << p))) continue;
       uint8_t data = (modeRegister & 3) == 2 ? ((value >> p) & 1 ? 0xFF : 0x00) : value;
       planes[p][off] = uint8_t((data & bitMask) | (latch[p] & ~bitMask));
@@ -82,7 +82,7 @@ class FakeEga : public pc::MemoryDevice, public pc::PortDevice {
   // Gives the dot at byte `offset`, bit `bit` (0 = leftmost) the colour
   // `value`: bit p of the value into plane p.
   void setPixel(uint16_t offset, int bit, uint8_t value) {
-    for (int p = 0; p < 4; ++p) {
+    for (size_t p = 0; p < 4; ++p) {
       uint8_t mask = uint8_t(0x80 >> bit);
       planes[p][offset] = uint8_t((value >> p) & 1 ? planes[p][offset] | mask : planes[p][offset] & ~mask);
     }

@@ -31,7 +31,7 @@ TEST_F(ScreenGeometry, CgaPaletteRowFollowsTheBiosPaletteAndModeSelect) {
     biosByte(pc::bda::kModeSelect, c.modeSelect);
     biosByte(pc::bda::kPaletteByte, c.palette);
     enterMode(c.mode, 40);
-    EXPECT_EQ(ctx.get(dv::colorSelect), c.palette & 0x0F);
+    EXPECT_EQ(ctx.get(dv::colourSelect), c.palette & 0x0F);
     EXPECT_EQ(ctx.get(dv::cgaPaletteIndex), c.row);
     for (uint16_t v = 0; v < 4; ++v) {
       EXPECT_EQ(ctx.data.byteAt(dv::cgaPaletteTable, uint16_t(c.row * 4 + v)), c.colours[v]) << "value " << v;
@@ -79,8 +79,8 @@ TEST_F(ScreenGeometry, MenuColoursStandOutAgainstTheBackground) {
     biosByte(pc::bda::kPaletteByte, c.palette);
     enterMode(c.mode, 80);
     EXPECT_EQ(ctx.get(dv::menuAttribute), c.attribute);
-    EXPECT_EQ(ctx.get(dv::menuBackColor), c.back);
-    EXPECT_EQ(ctx.get(dv::menuForeColor), c.fore);
+    EXPECT_EQ(ctx.get(dv::menuBackColour), c.back);
+    EXPECT_EQ(ctx.get(dv::menuForeColour), c.fore);
   }
 }
 

@@ -15,7 +15,7 @@ void installSaveArea(pc::Machine& m, bool withSaveArea) {
 }
 
 TEST_F(ScreenPalette, PaletteComesFromTheBiosDynamicSaveArea) {
-  ctx.set(dv::egaColor, 1);
+  ctx.set(dv::egaColour, 1);
   installSaveArea(m, true);
   for (uint16_t i = 0; i < 17; ++i) m.write8(0x2000, uint16_t(0x100 + i), uint8_t(0x30 + i));
   auto palette = readEgaPalette(ctx);
@@ -25,7 +25,7 @@ TEST_F(ScreenPalette, PaletteComesFromTheBiosDynamicSaveArea) {
 
 struct NoPaletteCase {
   const char* what;
-  bool egaColor, pointer, saveArea, filled;
+  bool egaColour, pointer, saveArea, filled;
 };
 
 TEST_F(ScreenPalette, NoPaletteWithoutAColourEgaAndAFilledSaveArea) {
@@ -37,7 +37,7 @@ TEST_F(ScreenPalette, NoPaletteWithoutAColourEgaAndAFilledSaveArea) {
   };
   for (const NoPaletteCase& c : cases) {
     SCOPED_TRACE(c.what);
-    ctx.set(dv::egaColor, c.egaColor ? 1 : 0);
+    ctx.set(dv::egaColour, c.egaColour ? 1 : 0);
     installSaveArea(m, c.saveArea);
     if (!c.pointer) pc::bda::biosData(m).set(pc::bda::kEgaSavePointer, pc::FarPtr{});
     for (uint16_t i = 0; i < 16; ++i) m.write8(0x2000, uint16_t(0x100 + i), 0);
@@ -47,7 +47,7 @@ TEST_F(ScreenPalette, NoPaletteWithoutAColourEgaAndAFilledSaveArea) {
 }
 
 TEST_F(ScreenPalette, OneNonZeroRegisterIsEnough) {
-  ctx.set(dv::egaColor, 1);
+  ctx.set(dv::egaColour, 1);
   installSaveArea(m, true);
   for (uint16_t i = 0; i < 16; ++i) m.write8(0x2000, uint16_t(0x100 + i), 0);
   m.write8(0x2000, 0x10F, 0x3F);
@@ -79,7 +79,7 @@ TEST_F(ScreenPalette, ColourNumberOfAPaletteValue) {
       {0x14, true, ColourForm::Graphic64, 0x14}, {0x3F, true, ColourForm::Graphic64, 0x3F},
   };
   for (const ColourCase& c : cases) {
-    EXPECT_EQ(egaColorNumber(c.value, c.sixtyFour, c.form), c.number)
+    EXPECT_EQ(egaColourNumber(c.value, c.sixtyFour, c.form), c.number)
         << "value " << int(c.value) << " sixtyFour " << c.sixtyFour << " form " << int(c.form);
   }
 }
@@ -88,9 +88,9 @@ TEST_F(ScreenPalette, SixtyFourColoursOnlyInTheModesWithSixBitPalettes) {
   const std::pair<uint8_t, bool> modes[] = {{0, true}, {3, true}, {0x10, true}, {4, false}, {7, false}, {0x0E, false}, {0x0F, false}};
   for (auto [mode, expected] : modes) {
     ctx.set(dv::mode, mode);
-    ctx.set(dv::ega64Colors, 1);
+    ctx.set(dv::ega64Colours, 1);
     EXPECT_EQ(sixtyFourColourMode(ctx), expected) << "mode " << int(mode);
-    ctx.set(dv::ega64Colors, 0);
+    ctx.set(dv::ega64Colours, 0);
     EXPECT_FALSE(sixtyFourColourMode(ctx)) << "mode " << int(mode);
   }
 }

@@ -105,7 +105,7 @@ TEST_F(ScreenPixels, EgaPixelsHaveTheirByteBitAndPage) {
     for (auto& plane : ega.planes) plane.fill(0x5A);
     writePixel(ctx, c.x, c.y, 0x06);
     uint8_t mask = uint8_t(0x80 >> c.bit);
-    for (int p = 0; p < 4; ++p) {
+    for (size_t p = 0; p < 4; ++p) {
       uint8_t bit = (0x06 & colours) >> p & 1;
       uint8_t expected = bit ? uint8_t(0x5A | mask) : uint8_t(0x5A & ~mask);
       EXPECT_EQ(ega.planes[p][c.offset], expected) << "plane " << p;
@@ -216,7 +216,7 @@ TEST_F(ScreenPixels, TransposedBiosAccessPassesExchangedCoordinates) {
 }
 
 TEST_F(ScreenPixels, TextModesHaveNoPixelRoutines) {
-  for (uint8_t mode : {0, 3, 7}) {
+  for (uint8_t mode : std::initializer_list<uint8_t>{0, 3, 7}) {
     clearSegment(m, 0xB800, 0x11);
     clearSegment(m, 0xB000, 0x11);
     enterMode(mode, 80);

@@ -23,8 +23,8 @@ inline std::string bigEndian32(uint32_t v) {
 
 inline uint32_t crc32(const std::string& bytes) {
   uint32_t crc = 0xFFFFFFFF;
-  for (unsigned char b : bytes) {
-    crc ^= b;
+  for (char c : bytes) {
+    crc ^= uint8_t(c);
     for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
   }
   return ~crc;

@@ -160,7 +160,7 @@ TEST(KeyboardBreak, CtrlBreakEmptiesTheBufferCallsInterrupt1BAndStores0000) {
 
 TEST(KeyboardTyping, CharactersTypeWithTheirUsKeys) {
   KeyboardPc pc;
-  for (uint8_t c : std::string("Hi, 5+\r\t\x1b\n")) ASSERT_TRUE(pc.keyboard.typeCharacter(c)) << int(c);
+  for (char c : std::string("Hi, 5+\r\t\x1b\n")) ASSERT_TRUE(pc.keyboard.typeCharacter(uint8_t(c))) << int(c);
   pc.deliver();
   EXPECT_EQ(pc.takeAll(),
             (std::vector<uint16_t>{0x2348, 0x1769, 0x332C, 0x3920, 0x0635, 0x0D2B, 0x1C0D, 0x0F09, 0x011B, 0x1C0A}));
@@ -171,7 +171,7 @@ TEST(KeyboardTyping, CharactersTypeWithTheirUsKeys) {
 TEST(KeyboardTyping, ALongTextIntoABusyProgramLosesNothing) {
   KeyboardPc pc;
   const std::string text = "the quick brown fox jumps over the lazy dog";
-  for (uint8_t c : text) pc.keyboard.typeCharacter(c);
+  for (char c : text) pc.keyboard.typeCharacter(uint8_t(c));
   pc.deliver();
   EXPECT_TRUE(pc.keyboard.hasPending()) << "the buffer holds 15 keys; the rest wait in the controller";
   std::string got;

@@ -63,7 +63,7 @@ TEST_F(PrinterPortsTest, APrinterTimesOutFromTheByteAfterTheNth) {
   printers.setByteHook([&](uint64_t total) { totals.push_back(total); });
   powerOn();
   std::vector<uint8_t> status;
-  for (uint8_t b : {'a', 'b', 'c', 'd', 'e'}) status.push_back(print(0, b));
+  for (uint8_t b : std::initializer_list<uint8_t>{'a', 'b', 'c', 'd', 'e'}) status.push_back(print(0, b));
   EXPECT_EQ(status, (std::vector<uint8_t>{0x90, 0x90, 0x90, 0x11, 0x11}));
   EXPECT_EQ(printers.bytesAccepted(PortName::Lpt1), 3u);
   EXPECT_EQ(contents(dir / "lpt1.prn"), "abc") << "flushed before the report";
@@ -137,7 +137,7 @@ TEST_F(PrinterPortsTest, TheFileIsEmptiedAtPowerOnUnlessAppendedTo) {
 TEST_F(PrinterPortsTest, TheStatusFunctionsReportWithoutPrinting) {
   printers.attach(device(PortName::Lpt1, "lpt1.prn"));
   powerOn();
-  for (uint8_t function : {0x01, 0x02}) {
+  for (uint8_t function : std::initializer_list<uint8_t>{0x01, 0x02}) {
     Regs r;
     r.setAh(function);
     m.intr(0x17, r);

@@ -128,35 +128,39 @@ TEST_F(MachineTrace, EachWayOfWritingAVectorGivesOneLinePerChange) {
     void (*write)(Machine&, FarPtr);
     std::vector<std::string> expected;
   } cases[] = {
-      {"setVector", [](Machine& m, FarPtr p) { m.setVector(0x60, p); }, {"vector 60h 1234:0100 -> 0148:0080"}},
-      {"the same vector again", [](Machine& m, FarPtr) { m.setVector(0x60, kOuter); }, {}},
-      {"writeFar at segment 0", [](Machine& m, FarPtr p) { m.writeFar(0, 0x180, p); },
+      {"setVector",
+       [](Machine& machine, FarPtr p) { machine.setVector(0x60, p); },
+       {"vector 60h 1234:0100 -> 0148:0080"}},
+      {"the same vector again", [](Machine& machine, FarPtr) { machine.setVector(0x60, kOuter); }, {}},
+      {"writeFar at segment 0",
+       [](Machine& machine, FarPtr p) { machine.writeFar(0, 0x180, p); },
        {"vector 60h 1234:0100 -> 0148:0080"}},
       {"segment word first, then offset",
-       [](Machine& m, FarPtr p) {
-         m.write16(0, 0x182, p.segment);
-         m.write16(0, 0x180, p.offset);
+       [](Machine& machine, FarPtr p) {
+         machine.write16(0, 0x182, p.segment);
+         machine.write16(0, 0x180, p.offset);
        },
        {"vector 60h 1234:0100 -> 0148:0080"}},
       {"bytes through linear addresses",
-       [](Machine& m, FarPtr p) {
-         for (uint32_t i = 0; i < 4; ++i) m.write8(0x183 - i, uint8_t((p.segment << 16 | p.offset) >> (24 - 8 * i)));
+       [](Machine& machine, FarPtr p) {
+         for (uint32_t i = 0; i < 4; ++i)
+           machine.write8(0x183 - i, uint8_t((p.segment << 16 | p.offset) >> (24 - 8 * i)));
        },
        {"vector 60h 1234:0100 -> 0148:0080"}},
       {"only the offset, then a port access",
-       [](Machine& m, FarPtr p) {
-         m.write16(0, 0x180, p.offset);
-         m.out(0x80, 0);
+       [](Machine& machine, FarPtr p) {
+         machine.write16(0, 0x180, p.offset);
+         machine.out(0x80, 0);
        },
        {"vector 60h 1234:0100 -> 1234:0080"}},
       {"two vectors in turn",
-       [](Machine& m, FarPtr p) {
-         m.write16(0, 0x180, p.offset);
-         m.writeFar(0, 0x184, p);
+       [](Machine& machine, FarPtr p) {
+         machine.write16(0, 0x180, p.offset);
+         machine.writeFar(0, 0x184, p);
        },
        {"vector 60h 1234:0100 -> 1234:0080", "vector 61h 1234:0200 -> 0148:0080"}},
       {"the BIOS data area is no vector",
-       [](Machine& m, FarPtr) { m.write16(bda::kSegment, bda::kShiftState.offset, 0x1234); },
+       [](Machine& machine, FarPtr) { machine.write16(bda::kSegment, bda::kShiftState.offset, 0x1234); },
        {}},
   };
   for (const Case& k : cases) {

@@ -79,7 +79,7 @@ TEST(VideoBiosSetMode, ClearsTheScreenUnlessBit7IsSet) {
 
 TEST(VideoBiosSetMode, ModesAnAdapterLacksChangeNothing) {
   VideoPc pc({K::Cga});
-  for (uint8_t mode : {0x0D, 0x10, 0x0F, 0x09}) {
+  for (uint8_t mode : std::initializer_list<uint8_t>{0x0D, 0x10, 0x0F, 0x09}) {
     pc.int10(mode);
     EXPECT_EQ(pc.bda(bda::kVideoMode), 3) << int(mode);
   }
@@ -171,10 +171,10 @@ TEST(VideoBiosScroll, MovesTheWindowAndFillsWithTheAttribute) {
 
 // Paints the glyph rows of `ch` at a cell with pixel writes, as a program
 // drawing its own characters would.
-void paintByPixels(VideoPc& pc, int col, int row, const uint8_t* rows, int height, uint8_t color) {
+void paintByPixels(VideoPc& pc, int col, int row, const uint8_t* rows, int height, uint8_t colour) {
   for (int r = 0; r < height; ++r) {
     for (int i = 0; i < 8; ++i) {
-      if (rows[r] & (0x80 >> i)) pc.int10(uint16_t(0x0C00 | color), 0, uint16_t(col * 8 + i), uint16_t(row * height + r));
+      if (rows[r] & (0x80 >> i)) pc.int10(uint16_t(0x0C00 | colour), 0, uint16_t(col * 8 + i), uint16_t(row * height + r));
     }
   }
 }
@@ -237,7 +237,7 @@ TEST(VideoBiosGraphicsText, WriteCharacterPaintsTheGlyphAndXorsWithBit7) {
   pc.int10(0x0200, 0, 0, 0x0102);
   pc.int10(0x0941, 0x0002, 2);  // "AA" in colour 2 from column 2, row 1
   for (int col : {2, 3}) {
-    for (int r = 0; r < 8; ++r) {
+    for (size_t r = 0; r < 8; ++r) {
       for (int i = 0; i < 8; ++i) {
         uint8_t want = (kRomFont8x8['A' * 8 + r] & (0x80 >> i)) ? 2 : 0;
         ASSERT_EQ(pc.int10(0x0D00, 0, uint16_t(col * 8 + i), uint16_t(8 + r)).al(), want) << col << " " << r << " " << i;
@@ -289,7 +289,7 @@ TEST(VideoBiosEga, PowerOnTables) {
   EXPECT_TRUE(pc.m.vector(0x1F).isNull());
   FarPtr font = pc.m.vector(0x43);
   EXPECT_EQ(font.segment, 0xC000);
-  for (int i = 0; i < 14; ++i) EXPECT_EQ(pc.m.read8(font.segment, uint16_t(font.offset + 'A' * 14 + i)), kRomFont8x14['A' * 14 + i]);
+  for (size_t i = 0; i < 14; ++i) EXPECT_EQ(pc.m.read8(font.segment, uint16_t(font.offset + 'A' * 14 + i)), kRomFont8x14['A' * 14 + i]);
   FarPtr table = pc::bda::biosData(pc.m).get(pc::bda::kEgaSavePointer);
   EXPECT_EQ(table.segment, 0xC000);
   EXPECT_EQ(pc.m.readFar(table.segment, uint16_t(table.offset + 4)), (FarPtr{0, 0x0060}));

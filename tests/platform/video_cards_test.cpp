@@ -196,8 +196,8 @@ TEST(VideoCgaRegisters, WritesThroughThePortsShowInTheCardsView) {
     Board board({K::Cga});
     writeAll(board.m, c.writes);
     c.check(board.hw.cga()->view());
-    EXPECT_EQ(board.m.in(vp::kColorModeControl), 0xFF);  // write-only
-    EXPECT_EQ(board.m.in(vp::kColorSelect), 0xFF);
+    EXPECT_EQ(board.m.in(vp::kColourModeControl), 0xFF);  // write-only
+    EXPECT_EQ(board.m.in(vp::kColourSelect), 0xFF);
   }
 }
 
@@ -307,9 +307,9 @@ TEST(VideoEgaRegisters, WritesThroughThePortsShowInTheCardsView) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Board board({c.kind});
-    board.m.in(c.kind == K::EgaMono ? vp::kMonoStatus : vp::kColorStatus);
+    board.m.in(c.kind == K::EgaMono ? vp::kMonoStatus : vp::kColourStatus);
     for (const PortWrite& w : c.writes) {
-      if (w.port == vp::kColorStatus || w.port == vp::kMonoStatus) {
+      if (w.port == vp::kColourStatus || w.port == vp::kMonoStatus) {
         board.m.in(w.port);
       } else {
         board.m.out(w.port, w.value);
@@ -341,7 +341,7 @@ TEST(VideoBiosProgramsTheCards, CgaAndMonochromeModesLeaveTheRegistersOfTheMode)
     std::vector<AdapterKind> adapters;
     uint8_t mode;
     uint8_t modeControl;
-    uint8_t colorSelect;
+    uint8_t colourSelect;
     uint8_t horizontalDisplayed;  // CRTC register 1, read back through the port
     uint8_t cursorStart, cursorEnd;
   };
@@ -363,10 +363,10 @@ TEST(VideoBiosProgramsTheCards, CgaAndMonochromeModesLeaveTheRegistersOfTheMode)
     EXPECT_EQ(crtc.cursorAddress, 0);
     EXPECT_EQ(crtc.cursorStart, c.cursorStart);
     EXPECT_EQ(crtc.cursorEnd, c.cursorEnd);
-    EXPECT_EQ(board.crtcRegister(mono ? vp::kMonoCrtcIndex : vp::kColorCrtcIndex, 1), c.horizontalDisplayed);
+    EXPECT_EQ(board.crtcRegister(mono ? vp::kMonoCrtcIndex : vp::kColourCrtcIndex, 1), c.horizontalDisplayed);
     if (const CgaCard* cga = board.hw.cga()) {
       EXPECT_EQ(cga->view().colors.modeControl, c.modeControl);
-      EXPECT_EQ(cga->view().colors.colorSelect, c.colorSelect);
+      EXPECT_EQ(cga->view().colors.colorSelect, c.colourSelect);
     }
     if (const MdaCard* mda = board.hw.mda()) {
       EXPECT_TRUE(mda->view().videoEnabled);
@@ -481,10 +481,10 @@ TEST(VideoBiosProgramsTheCards, ThroughTheMachinesPortsAtTheirCost) {
     uint8_t modeControl;
   };
   const Case cases[] = {
-      {"cga", {K::Cga}, 0x04, vp::kColorModeControl, 0x2A},
+      {"cga", {K::Cga}, 0x04, vp::kColourModeControl, 0x2A},
       {"mda", {K::Mda}, 0x07, vp::kMonoModeControl, 0x29},
       {"hercules", {K::Hgc}, 0x07, vp::kMonoModeControl, 0x29},
-      {"ega", {K::EgaColor}, 0x06, vp::kColorModeControl, 0x1E},
+      {"ega", {K::EgaColor}, 0x06, vp::kColourModeControl, 0x1E},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -22,7 +22,7 @@ struct CrtcCase {
   std::string name;
   std::vector<AdapterKind> adapters;
   bool mono;   // 3B4h answers
-  bool color;  // 3D4h answers
+  bool colour;  // 3D4h answers
 };
 
 TEST(VideoCrtc, AnswersWhereAnAdapterIsAndReadsFFhWhereNoneIs) {
@@ -39,11 +39,11 @@ TEST(VideoCrtc, AnswersWhereAnAdapterIsAndReadsFFhWhereNoneIs) {
     SCOPED_TRACE(c.name);
     VideoPc pc(c.adapters);
     EXPECT_EQ(crtcAnswers(pc.m, 0x3B4), c.mono);
-    EXPECT_EQ(crtcAnswers(pc.m, 0x3D4), c.color);
+    EXPECT_EQ(crtcAnswers(pc.m, 0x3D4), c.colour);
     if (!c.mono) {
       EXPECT_EQ(pc.m.in(0x3B5), 0xFF);
     }
-    if (!c.color) {
+    if (!c.colour) {
       EXPECT_EQ(pc.m.in(0x3D5), 0xFF);
     }
   }
@@ -51,11 +51,11 @@ TEST(VideoCrtc, AnswersWhereAnAdapterIsAndReadsFFhWhereNoneIs) {
 
 TEST(VideoCrtc, StartAndCursorRegistersReadBackWhatWasWritten) {
   VideoPc pc({AdapterKind::Cga});
-  for (uint8_t reg : {0x0C, 0x0D, 0x0E, 0x0F}) {
+  for (uint8_t reg : std::initializer_list<uint8_t>{0x0C, 0x0D, 0x0E, 0x0F}) {
     pc.m.out(0x3D4, reg);
     pc.m.out(0x3D5, uint8_t(0x10 + reg));
   }
-  for (uint8_t reg : {0x0C, 0x0D, 0x0E, 0x0F}) {
+  for (uint8_t reg : std::initializer_list<uint8_t>{0x0C, 0x0D, 0x0E, 0x0F}) {
     pc.m.out(0x3D4, reg);
     EXPECT_EQ(pc.m.in(0x3D5), 0x10 + reg) << int(reg);
   }

@@ -19,7 +19,7 @@ std::string commandLineOf(SetupChoices c) {
 
 TEST(SetupChoicesTest, DefaultsDependOnTheStartMode) {
   EXPECT_EQ(commandLineOf(defaultChoices(7)), "DUMPO24H HGC LPT1");
-  for (uint8_t mode : {0, 1, 2, 3, 4, 6, 0x0D, 0x10}) {
+  for (uint8_t mode : std::initializer_list<uint8_t>{0, 1, 2, 3, 4, 6, 0x0D, 0x10}) {
     EXPECT_EQ(commandLineOf(defaultChoices(mode)), "DUMPO24H CGA LPT1") << int(mode);
   }
 }
