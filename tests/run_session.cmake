@@ -8,6 +8,10 @@ get_filename_component(name ${SCRIPT} NAME_WE)
 set(drive_args)
 if(EXISTS ${dir}/${name}.drive)
   file(COPY ${dir}/${name}.drive/ DESTINATION ${WORK}/drive)
+  # A checkout dates its files when it is made; DIR shows the files of a
+  # test drive with one fixed date and time instead.
+  file(GLOB_RECURSE drive_entries LIST_DIRECTORIES true ${WORK}/drive/*)
+  execute_process(COMMAND touch -h -d "1990-08-01 12:00:00" ${drive_entries} ${WORK}/drive)
   set(drive_args --drive ${WORK}/drive)
 endif()
 execute_process(

@@ -10,11 +10,19 @@
 
 #include "platform/dos/batch_reader.h"
 #include "platform/dos/dos_names.h"
+#include "platform/dos/shell_calls.h"
+#include "platform/dos/shell_commands.h"
+#include "platform/dos/shell_environment.h"
+#include "platform/dos/shell_paths.h"
+#include "platform/dos/shell_prompt.h"
+#include "platform/dos/shell_text.h"
 #include "platform/guest/dos_client.h"
 
 namespace pc::dos {
 
 namespace {
+
+using namespace shell;
 
 constexpr uint16_t kImageParagraphs = 0x30;  // scratch area behind the prefix
 constexpr uint16_t kScratchOffset = 0x100;
@@ -22,12 +30,9 @@ constexpr uint8_t kMaxPromptLine = 127;
 constexpr size_t kMaxTail = 126;
 constexpr uint16_t kAttrDirectory = 0x10;
 
-constexpr std::string_view kNotFound = "Befehl oder Dateiname nicht gefunden.\r\n";
-constexpr std::string_view kPause = "Weiter mit beliebiger Taste . . .";
 constexpr std::string_view kBadDirectory = "Ung\x81ltiges Verzeichnis\r\n";
 constexpr std::string_view kLabelMissing = "Sprungmarke nicht gefunden\r\n";
 constexpr std::string_view kBatchMissing = "Stapelverarbeitungsdatei fehlt\r\n";
-constexpr std::string_view kSyntaxError = "Syntaxfehler\r\n";
 constexpr std::string_view kTooLong = "Befehlszeile zu lang\r\n";
 constexpr std::string_view kEchoOn = "ECHO ist eingeschaltet\r\n";
 constexpr std::string_view kEchoOff = "ECHO ist ausgeschaltet\r\n";
@@ -46,19 +51,6 @@ constexpr std::array kExecMessages = {
 
 // Program extensions in the order they are looked for.
 constexpr std::array<std::string_view, 3> kProgramExtensions = {".COM", ".EXE", ".BAT"};
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view trimLeft(std::string_view s) {
-  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-  return s;
-}
-
-std::string_view trim(std::string_view s) {
-  s = trimLeft(s);
-  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 // The first word of a command as an internal command would be named:
 // letters and digits only, so "CD\", "ECHO." and "CD.." split as DOS does.
@@ -119,7 +111,10 @@ class CommandInterpreter {
 
   void write(std::string_view text) { dos_.writeText(1, text); }
 
-  std::string prompt() { return "C:\\" + dos_.currentDirectory() + ">"; }
+  std::string prompt() {
+    std::optional<std::string> text = env_.value("PROMPT");
+    return expandPrompt(text ? *text : kDefaultPrompt, {dos_.currentDirectory(), dosVersion(dos_)});
+  }
 
   void runBatch() {
     while (batch_ && !exit_) {
@@ -153,20 +148,47 @@ class CommandInterpreter {
     if (line.empty()) return;
     std::string name = internalName(line);
     std::string_view rest = line.substr(name.size());
-    if (name == "ECHO") return echoCommand(rest);
-    if (name == "REM") return;
-    if (name == "PAUSE") return pauseCommand();
-    if (name == "GOTO") return gotoCommand(rest);
-    if (name == "IF") return ifCommand(rest);
-    if (name == "CD" || name == "CHDIR") return cdCommand(rest);
-    if (name == "EXIT") {
-      exit_ = true;
-      batch_.reset();
-      return;
+    for (const Internal& command : internals()) {
+      if (command.name == name) return (this->*command.run)(rest);
     }
     if (upperAscii(trim(line)) == "C:") return;  // the only drive
     external(line);
   }
+
+  // The internal commands, by the name a user types.
+  using Run = void (CommandInterpreter::*)(std::string_view);
+  struct Internal {
+    std::string_view name;
+    Run run;
+  };
+  static constexpr size_t kInternalCount = 16;
+  static const std::array<Internal, kInternalCount>& internals() {
+    static constexpr std::array<Internal, kInternalCount> kInternals = {{
+      Internal{"ECHO", &CommandInterpreter::echoCommand},     Internal{"REM", &CommandInterpreter::remCommand},
+      Internal{"PAUSE", &CommandInterpreter::pauseCommand},   Internal{"GOTO", &CommandInterpreter::gotoCommand},
+      Internal{"IF", &CommandInterpreter::ifCommand},         Internal{"CD", &CommandInterpreter::cdCommand},
+      Internal{"CHDIR", &CommandInterpreter::cdCommand},      Internal{"EXIT", &CommandInterpreter::exitCommand},
+      Internal{"SET", &CommandInterpreter::setCommand},       Internal{"PATH", &CommandInterpreter::pathCommand},
+      Internal{"PROMPT", &CommandInterpreter::promptCommand}, Internal{"CLS", &CommandInterpreter::clsCommand},
+      Internal{"VER", &CommandInterpreter::verCommand},       Internal{"DIR", &CommandInterpreter::dirCommand},
+      Internal{"TYPE", &CommandInterpreter::typeCommand},     Internal{"MODE", &CommandInterpreter::modeCommand},
+    }};
+    return kInternals;
+  }
+
+  void remCommand(std::string_view) {}
+  void exitCommand(std::string_view) {
+    exit_ = true;
+    batch_.reset();
+  }
+  void setCommand(std::string_view rest) { shell::setCommand(env_, dos_, rest); }
+  void pathCommand(std::string_view rest) { shell::pathCommand(env_, dos_, rest); }
+  void promptCommand(std::string_view rest) { shell::promptCommand(env_, dos_, rest); }
+  void clsCommand(std::string_view) { shell::clsCommand(dos_); }
+  void verCommand(std::string_view) { shell::verCommand(dos_); }
+  void dirCommand(std::string_view rest) { shell::dirCommand(dos_, rest); }
+  void typeCommand(std::string_view rest) { shell::typeCommand(dos_, rest); }
+  void modeCommand(std::string_view rest) { shell::modeCommand(dos_, rest); }
 
   void echoCommand(std::string_view rest) {
     if (trim(rest).empty() && (rest.empty() || isBlank(rest.front()))) {
@@ -184,11 +206,7 @@ class CommandInterpreter {
     write(std::string(text) + "\r\n");
   }
 
-  void pauseCommand() {
-    write(kPause);
-    if (dos_.readKey() == 0) dos_.readKey();  // the scan code of an extended key
-    write("\r\n");
-  }
+  void pauseCommand(std::string_view) { pauseForKey(dos_); }
 
   void gotoCommand(std::string_view rest) {
     if (!batch_) return;
@@ -249,52 +267,37 @@ class CommandInterpreter {
       write("C:\\" + dos_.currentDirectory() + "\r\n");
       return;
     }
-    std::optional<std::string> path = withoutDotDirectories(target);
+    std::optional<std::string> path = withoutDotDirectories(target, dos_.currentDirectory());
     if (!path || !dos_.changeDirectory(*path).ok) write(kBadDirectory);
   }
 
-  // DOS itself takes no "." or ".." in names; the interpreter turns them
-  // into a path from the root, and none may climb above the root.
-  std::optional<std::string> withoutDotDirectories(std::string_view target) {
-    if (target.find('.') == std::string_view::npos) return std::string(target);
-    if (target.size() >= 2 && target[1] == ':') target.remove_prefix(2);
-    std::vector<std::string> parts;
-    if (target.empty() || target.front() != '\\') {
-      std::string current = dos_.currentDirectory();
-      for (size_t start = 0; start < current.size();) {
-        size_t end = std::min(current.find('\\', start), current.size());
-        parts.push_back(current.substr(start, end - start));
-        start = end + 1;
-      }
-    }
-    size_t start = 0;
-    while (start <= target.size()) {
-      size_t end = std::min(target.find('\\', start), target.size());
-      std::string_view part = target.substr(start, end - start);
-      if (part == "..") {
-        if (parts.empty()) return std::nullopt;
-        parts.pop_back();
-      } else if (!part.empty() && part != ".") {
-        parts.emplace_back(part);
-      }
+  // A program from its name: the extension given, or .COM, .EXE and .BAT
+  // looked for in that order; in the current folder, then, for a name
+  // without a folder, in each folder of PATH in turn.
+  std::optional<std::string> findProgram(std::string_view name) {
+    if (std::optional<std::string> here = findInFolder("", name)) return here;
+    if (name.find_first_of("\\:") != std::string_view::npos) return std::nullopt;
+    std::string path = env_.value("PATH").value_or("");
+    for (size_t start = 0; start < path.size();) {
+      size_t end = std::min(path.find(';', start), path.size());
+      std::string folder(trim(std::string_view(path).substr(start, end - start)));
       start = end + 1;
+      if (folder.empty()) continue;
+      if (folder.back() != '\\') folder += '\\';
+      if (std::optional<std::string> found = findInFolder(folder, name)) return found;
     }
-    std::string path;
-    for (const std::string& part : parts) path += "\\" + part;
-    return path.empty() ? "\\" : path;
+    return std::nullopt;
   }
 
-  // A program from its name: the extension given, or .COM, .EXE and .BAT
-  // looked for in that order.
-  std::optional<std::string> findProgram(std::string_view name) {
+  std::optional<std::string> findInFolder(const std::string& folder, std::string_view name) {
     std::string ext = extensionOf(name);
     std::vector<std::string> candidates;
     if (!ext.empty()) {
       for (std::string_view known : kProgramExtensions) {
-        if (ext == known) candidates.emplace_back(name);
+        if (ext == known) candidates.push_back(folder + std::string(name));
       }
     } else {
-      for (std::string_view known : kProgramExtensions) candidates.push_back(std::string(name) + std::string(known));
+      for (std::string_view known : kProgramExtensions) candidates.push_back(folder + std::string(name) + std::string(known));
     }
     for (const std::string& candidate : candidates) {
       guest::DosAnswer a = dos_.attributes(candidate);
@@ -347,6 +350,7 @@ class CommandInterpreter {
   Machine& m_;
   uint16_t psp_;
   guest::DosClient dos_;
+  ShellEnvironment env_{dos_};
   bool echo_ = true;
   bool exit_ = false;
   std::optional<Batch> batch_;

@@ -31,7 +31,7 @@ struct FunctionName {
   Arguments arguments;
 };
 
-constexpr std::array<FunctionName, 35> kFunctionNames{{
+constexpr std::array<FunctionName, 38> kFunctionNames{{
     {0x01, "read key with echo", Arguments::None},
     {0x02, "write char", Arguments::Character},
     {0x06, "direct console", Arguments::Character},
@@ -48,6 +48,7 @@ constexpr std::array<FunctionName, 35> kFunctionNames{{
     {0x30, "version", Arguments::None},
     {0x31, "keep resident", Arguments::Code},
     {0x35, "get vector", Arguments::Vector},
+    {0x36, "free space", Arguments::None},
     {0x3B, "change folder", Arguments::Path},
     {0x3C, "create", Arguments::Path},
     {0x3D, "open", Arguments::PathAndMode},
@@ -64,6 +65,8 @@ constexpr std::array<FunctionName, 35> kFunctionNames{{
     {0x4B, "exec", Arguments::PathAndMode},
     {0x4C, "end program", Arguments::Code},
     {0x4D, "return code", Arguments::None},
+    {0x4E, "find first", Arguments::Path},
+    {0x4F, "find next", Arguments::None},
     {0x51, "get PSP", Arguments::None},
     {0x56, "rename", Arguments::TwoPaths},
     {0x62, "get PSP", Arguments::None},

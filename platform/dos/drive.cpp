@@ -271,6 +271,12 @@ size_t Drive::writableBytes(int fd, size_t wanted) const {
   return size_t(std::min<uint64_t>(wanted, end - uint64_t(at)));
 }
 
+uint64_t Drive::freeBytes(uint64_t diskBytes) const {
+  uint64_t disk = capacity_ ? std::min(*capacity_, diskBytes) : diskBytes;
+  uint64_t used = usedBytes();
+  return disk > used ? disk - used : 0;
+}
+
 std::string Drive::dosPathOf(const HostDir& dir) {
   std::string out;
   for (const std::string& name : dir) {

@@ -102,6 +102,9 @@ class Drive {
   // How many of `wanted` bytes a write at the file's current position can
   // store before the drive is full.
   size_t writableBytes(int fd, size_t wanted) const;
+  // What DOS reports free: a disk of `diskBytes` (or of the limit above,
+  // when that is smaller) less what the files hold.
+  uint64_t freeBytes(uint64_t diskBytes) const;
 
   // "DIR\SUB" for the current-directory call: DOS names, no leading backslash.
   static std::string dosPathOf(const HostDir& dir);

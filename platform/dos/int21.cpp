@@ -27,6 +27,7 @@ constexpr std::array kServices = {
     ServiceEntry{0x1A, &Kernel::setDta},           ServiceEntry{0x25, &Kernel::setVector},
     ServiceEntry{0x2F, &Kernel::getDta},           ServiceEntry{0x30, &Kernel::dosVersion},
     ServiceEntry{0x31, &Kernel::keepResident},     ServiceEntry{0x35, &Kernel::getVector},
+    ServiceEntry{0x36, &Kernel::diskFree},
     ServiceEntry{0x3B, &Kernel::changeDirectory},  ServiceEntry{0x3C, &Kernel::createFile},
     ServiceEntry{0x3D, &Kernel::openFile},         ServiceEntry{0x3E, &Kernel::closeFile},
     ServiceEntry{0x3F, &Kernel::readFile},         ServiceEntry{0x40, &Kernel::writeFile},
@@ -35,6 +36,7 @@ constexpr std::array kServices = {
     ServiceEntry{0x48, &Kernel::allocateMemory},   ServiceEntry{0x49, &Kernel::freeMemory},
     ServiceEntry{0x4A, &Kernel::resizeMemory},     ServiceEntry{0x4B, &Kernel::exec},
     ServiceEntry{0x4C, &Kernel::endProgram},       ServiceEntry{0x4D, &Kernel::getReturnCode},
+    ServiceEntry{0x4E, &Kernel::findFirst},        ServiceEntry{0x4F, &Kernel::findNext},
     ServiceEntry{0x51, &Kernel::getPsp},           ServiceEntry{0x56, &Kernel::renameFile},
     ServiceEntry{0x62, &Kernel::getPsp},
 };
@@ -88,6 +90,7 @@ void Kernel::boot() {
   output.clear();
   cwd.clear();
   hooks.clear();
+  searchFolders.clear();
   stdinLine.clear();
   pendingScanCode.reset();
   returnCode = 0;

@@ -80,6 +80,7 @@ class Kernel {
   std::string stdinLine;                   // rest of a line read from handle 0
   FarPtr dta{0x80, 0};
   std::vector<HookProgram> hooks;
+  std::vector<HostDir> searchFolders;  // the folders of searches, by slot
 
   // ---- services, one per function (tables in int21.cpp) ----
   // process and memory (process_services.cpp)
@@ -113,6 +114,11 @@ class Kernel {
   void renameFile(Regs& r);
   void currentDirectory(Regs& r);
   void changeDirectory(Regs& r);
+  // folder searches and free space (directory_search.cpp)
+  void findFirst(Regs& r);
+  void findNext(Regs& r);
+  void diskFree(Regs& r);
+  uint16_t searchFolderSlot(const HostDir& folder);
   // small system queries (int21.cpp)
   void currentDrive(Regs& r);
   void selectDrive(Regs& r);

@@ -1,0 +1,1 @@
+@ECHO Hallo aus C:\TOOLS
