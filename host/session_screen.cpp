@@ -41,9 +41,18 @@ CommandTable Session::screenCommands() {
   };
 }
 
+// A mode the BIOS would not set is a fault of the script (a program's own
+// call to the BIOS just does nothing, as on a PC).
 void Session::setMode(const Command& c) {
+  uint8_t mode = uint8_t(numberArg(c, 0, 0x7F));
+  std::vector<uint8_t> known = pc_->video().knownModes();
+  if (std::find(known.begin(), known.end(), mode) == known.end()) {
+    std::string list;
+    for (uint8_t k : known) list += (list.empty() ? "" : ", ") + (k < 10 ? std::to_string(k) : pc::hex2(k) + "h");
+    throw ScriptError("mode " + c.args[0].text + " is not a mode of this PC's video BIOS (it knows " + list + ")");
+  }
   pc::Regs r;
-  r.ax = uint16_t(numberArg(c, 0, 0x7F));
+  r.ax = mode;
   videoBios(c, r, false);
 }
 

@@ -94,20 +94,25 @@ void VideoBios::handle(Regs& r) {
 
 // ---- set mode ---------------------------------------------------------------
 
+bool VideoBios::takesMode(uint8_t mode) {
+  const ModeInfo* info = findMode(mode);
+  if (!info) return false;
+  if (info->monochrome) return hw_.mono != MonoCard::None && (!info->egaOnly || hw_.egaDrives(true));
+  // A monochrome-only PC knows one mode only and sets it for any other.
+  if (hw_.color == ColorCard::None) return true;
+  return !info->egaOnly || hw_.egaDrives(false);
+}
+
 void VideoBios::setMode(uint8_t modeByte) {
   bool clear = !(modeByte & 0x80);
   uint8_t mode = uint8_t(modeByte & 0x7F);
+  if (!takesMode(mode)) return;
   const ModeInfo* info = findMode(mode);
-  if (!info) return;
   bool onMono = info->monochrome;
-  if (onMono && hw_.mono == MonoCard::None) return;
   if (!onMono && hw_.color == ColorCard::None) {
-    // A monochrome-only PC knows one mode only.
     info = findMode(7);
     onMono = true;
   }
-  bool egaHere = hw_.egaDrives(onMono);
-  if (info->egaOnly && !egaHere) return;
   uint16_t equipment = bda_.word(bda::kEquipment);
   if (onMono) {
     equipment = uint16_t(equipment | 0x30);

@@ -31,6 +31,9 @@ class VideoBios {
 
   // ---- used by the host front end and the screen image -----------------
   void setMode(uint8_t modeByte);
+  // True when set mode takes `mode` (a monochrome-only PC takes the colour
+  // modes as its mode 7); for every other number it does nothing.
+  bool takesMode(uint8_t mode);
   bool monoActive();                        // by the equipment word
   uint8_t currentMode() { return bda_.byte(bda::kVideoMode); }
   // Pixel access in the BIOS's current mode on page `page`; nothing for

@@ -173,6 +173,14 @@ bool VideoSystem::Impl::herculesGraphicsShown() {
   return bios.monoActive() && hw.herculesCard() && hw.herculesCard()->view().graphics;
 }
 
+std::vector<uint8_t> VideoSystem::knownModes() {
+  std::vector<uint8_t> modes;
+  for (uint8_t mode = 0; mode < 0x80; ++mode) {
+    if (impl_->bios.takesMode(mode)) modes.push_back(mode);
+  }
+  return modes;
+}
+
 std::optional<ImageFormat> VideoSystem::imageFormat() {
   if (impl_->herculesGraphicsShown()) return ImageFormat{"Hercules graphics", 720, 348};
   const ModeInfo* info = findMode(impl_->bios.currentMode());

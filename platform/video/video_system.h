@@ -50,6 +50,8 @@ class VideoSystem {
   void savePng(const std::filesystem::path& file);    // what the display shows
   // The picture the active display's graphics take; nothing in a text mode.
   std::optional<ImageFormat> imageFormat();
+  // The mode numbers the video BIOS of this set-up takes.
+  std::vector<uint8_t> knownModes();
   // A picture of exactly imageFormat()'s size: each pixel becomes the
   // nearest colour of the mode's palette. Throws std::runtime_error in a
   // text mode or for another size.

@@ -60,6 +60,8 @@ TEST_F(SessionErrors, TheFailingLineIsNamedAndNothingAfterItRuns) {
       {"load-image nothing.png", "nothing.png"},
       {"adapter mda", "set-up command"},
       {"key nokey", "unknown key \"nokey\""},
+      {"mode 13h", "mode 13h is not a mode of this PC's video BIOS (it knows 0, 1, 2, 3, 4, 5, 6)"},
+      {"mode 0Dh", "mode 0Dh is not a mode"},
       {"text 0 0 7 \"open", ""},
   };
   for (const auto& c : cases) {
@@ -72,6 +74,29 @@ TEST_F(SessionErrors, TheFailingLineIsNamedAndNothingAfterItRuns) {
     EXPECT_EQ(o.errors.find('\n'), o.errors.size() - 1) << "one line: " << o.errors;
     // A parse error runs nothing; a run-time error keeps what ran before.
     EXPECT_TRUE(o.transcript.empty() || o.transcript == "print-screen status: 00\n") << o.transcript;
+  }
+}
+
+TEST_F(SessionErrors, AModeIsTheScriptsFaultOnlyWhereTheBiosWouldNotSetIt) {
+  struct Case {
+    const char* adapters;
+    const char* mode;
+    const char* reason;  // empty: the mode is set
+  } cases[] = {
+      {"adapter ega-64\n", "mode 10h", ""},
+      {"adapter ega-color\n", "mode 0Fh", "it knows 0, 1, 2, 3, 4, 5, 6, 0Dh, 0Eh, 10h)"},
+      {"adapter ega-mono\n", "mode 0Fh", ""},
+      {"adapter mda\nadapter cga\n", "mode 7", ""},
+      {"adapter mda\n", "mode 0Dh", ""},  // a monochrome PC sets its mode 7 for any colour mode
+      {"adapter mda\n", "mode 13h", "is not a mode of this PC's video BIOS"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.adapters) + k.mode);
+    Outcome o = run(std::string(k.adapters) + k.mode + "\n");
+    EXPECT_EQ(o.rc, *k.reason ? 1 : 0) << o.errors;
+    if (*k.reason) {
+      EXPECT_NE(o.errors.find(k.reason), std::string::npos) << o.errors;
+    }
   }
 }
 
