@@ -162,7 +162,19 @@ void Session::powerOn() {
   watch_.arm(pc_->machine().now());
   pc_->machine().setWatchdog([this](pc::VirtualTime now) { return watch_.check(now); }, 0);
   pc_->printers().setByteHook([this](uint64_t total) { deliverDue(false, total); });
+  pc_->printers().setFirstByteHook([this](pc::PortName port) { noteFirstByte(port); });
   runner_->run([this] { pc_->powerOn(); }, "power-on");
+}
+
+// A port's first byte comes from the driver build resident then (or from
+// no driver at all): its printer is drawn with that build's pins.
+void Session::noteFirstByte(pc::PortName port) {
+  for (const auto& block : pc_->dos().memoryChain()) {
+    if (block.ownerName.rfind("DUMPO9", 0) == 0 || block.ownerName.rfind("DUMPO24", 0) == 0) {
+      pinsAtFirstByte_[port] = block.ownerName.rfind("DUMPO9", 0) == 0 ? 9 : 24;
+      return;
+    }
+  }
 }
 
 // Work of the host may run inside a program's key wait: the trace still

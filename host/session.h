@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -143,6 +144,9 @@ class Session {
   void refuseOverwrite(const std::filesystem::path& file, const std::string& name, bool isCaptureFile);
   // A file the script reads (see readScriptInput), noted as an input.
   std::string readInput(const std::string& name, size_t maxBytes);
+  // The pins of the printer on `port`, for drawing its paper.
+  int printerPinsOf(pc::PortName port) const;
+  void noteFirstByte(pc::PortName port);
 
   SessionOptions options_;
   std::ostream& transcript_;
@@ -157,6 +161,8 @@ class Session {
   std::vector<std::filesystem::path> captureFiles_;  // and the transcript
   std::unique_ptr<TraceFile> trace_;                 // once a trace was started
   pc::TraceCategories traceCategories_ = 0;          // on now, or from power-on
+  std::map<pc::PortName, int> printerPins_;          // printer PORT FILE 9-pin|24-pin
+  std::map<pc::PortName, int> pinsAtFirstByte_;      // of the driver build loaded then
 };
 
 }  // namespace host

@@ -51,7 +51,8 @@ void Session::saveScreen(const Command& c) { pc_->video().savePng(outputFile(c.a
 namespace {
 
 // The words after PORT FILE: the pins (24 or 9) and max-pages N.
-PrintoutOptions printoutOptionsOf(const Command& c) {
+// The options save-printout's words give; `pins` when they name the head.
+PrintoutOptions printoutOptionsOf(const Command& c, std::optional<int>& pins) {
   PrintoutOptions options;
   for (size_t i = 2; i < c.args.size(); ++i) {
     if (c.args[i].text == "max-pages") {
@@ -59,9 +60,9 @@ PrintoutOptions printoutOptionsOf(const Command& c) {
       if (options.maxPages == 0) throw ScriptError("save-printout: max-pages is at least 1");
       continue;
     }
-    uint64_t pins = numberArg(c, i, 24);
-    if (pins != 9 && pins != 24) throw ScriptError("save-printout: the printer has 24 or 9 pins");
-    options.pins = int(pins);
+    uint64_t head = numberArg(c, i, 24);
+    if (head != 9 && head != 24) throw ScriptError("save-printout: the printer has 24 or 9 pins");
+    pins = int(head);
   }
   return options;
 }
@@ -70,7 +71,9 @@ PrintoutOptions printoutOptionsOf(const Command& c) {
 
 void Session::savePrintout(const Command& c) {
   pc::PortName port = portArg(c, 0);
-  PrintoutOptions options = printoutOptionsOf(c);
+  std::optional<int> pins;
+  PrintoutOptions options = printoutOptionsOf(c, pins);
+  options.pins = pins ? *pins : printerPinsOf(port);
   auto device = std::find_if(config_.printers.begin(), config_.printers.end(),
                              [&](const pc::PrinterAttachment& a) { return a.port == port; });
   if (device == config_.printers.end()) throw ScriptError("no printer is attached to " + c.args[0].text);
@@ -81,6 +84,15 @@ void Session::savePrintout(const Command& c) {
   } catch (const PageLimitReached& e) {
     throw ScriptError(PageLimitReached::message(e.limit(), "max-pages N after the file name"));
   }
+}
+
+// What printer the port has: as the set-up said, else a printer for the
+// driver build that sent the port its first byte, else a 24-pin one.
+int Session::printerPinsOf(pc::PortName port) const {
+  for (const auto* known : {&printerPins_, &pinsAtFirstByte_}) {
+    if (auto it = known->find(port); it != known->end()) return it->second;
+  }
+  return 24;
 }
 
 void Session::saveTones(const Command& c) {

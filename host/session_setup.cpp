@@ -28,9 +28,12 @@ bool isEga(pc::AdapterKind k) {
 }
 
 // The words after PORT FILE: append, offline, timeout-after N.
-void readPrinterOptions(const Command& c, pc::PrinterAttachment& a) {
+// The printer's options; `pins` when the script says what printer it is.
+void readPrinterOptions(const Command& c, pc::PrinterAttachment& a, std::optional<int>& pins) {
   for (size_t i = 2; i < c.args.size(); ++i) {
-    if (c.args[i].text == "offline") {
+    if (c.args[i].text == "9-pin" || c.args[i].text == "24-pin") {
+      pins = c.args[i].text == "9-pin" ? 9 : 24;
+    } else if (c.args[i].text == "offline") {
       a.offline = true;
     } else if (c.args[i].text == "append") {
       a.append = true;
@@ -49,7 +52,8 @@ CommandTable Session::setUpCommands() {
       {"adapter", "adapter mda|hgc|hgc+|cga|ega-mono|ega-color|ega-64", CommandKind::SetUp, 1, 1, &Session::addAdapter},
       {"ega-memory", "ega-memory 64|128|256", CommandKind::SetUp, 1, 1, &Session::setEgaMemory},
       {"ega-save-area", "ega-save-area none|bios", CommandKind::SetUp, 1, 1, &Session::setEgaSaveArea},
-      {"printer", "printer PORT FILE [append] [timeout-after N] [offline]", CommandKind::SetUp, 2, kAnyWordCount,
+      {"printer", "printer PORT FILE [9-pin|24-pin] [append] [timeout-after N] [offline]", CommandKind::SetUp, 2,
+       kAnyWordCount,
        &Session::attachPrinter},
       {"clock", "clock TICKS", CommandKind::SetUp, 1, 1, &Session::setClock},
   };
@@ -87,7 +91,9 @@ void Session::attachPrinter(const Command& c) {
     if (p.port == a.port) throw ScriptError("port " + c.args[0].text + " has a device already");
   }
   a.file = outputFile(c.args[1].text, true);
-  readPrinterOptions(c, a);
+  std::optional<int> pins;
+  readPrinterOptions(c, a, pins);
+  if (pins) printerPins_[a.port] = *pins;
   config_.printers.push_back(a);
 }
 

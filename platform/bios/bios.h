@@ -114,6 +114,8 @@ class PrinterPorts {
   void flush();
   // Called after every accepted byte with the total over all ports.
   void setByteHook(std::function<void(uint64_t total)> hook);
+  // Called when a port's device takes its first byte of the session.
+  void setFirstByteHook(std::function<void(PortName port)> hook);
 
  private:
   struct Impl;

@@ -69,6 +69,7 @@ struct PrinterPorts::Impl {
       return false;
     }
     port.file->append(byte);
+    if (port.accepted == 0 && firstByteHook) firstByteHook(PortName(&port - ports.data()));
     ++port.accepted;
     if (byteHook) byteHook(totalAccepted());
     m.burn(kByteTime);
@@ -163,6 +164,7 @@ struct PrinterPorts::Impl {
   Machine& m;
   std::array<Port, kParallelCount + kSerialCount> ports;
   std::function<void(uint64_t)> byteHook;
+  std::function<void(PortName)> firstByteHook;
 };
 
 PrinterPorts::PrinterPorts(Machine& machine) : impl_(std::make_unique<Impl>(machine)) {}
@@ -201,5 +203,9 @@ uint64_t PrinterPorts::totalBytesAccepted() const {
 }
 
 void PrinterPorts::setByteHook(std::function<void(uint64_t total)> hook) { impl_->byteHook = std::move(hook); }
+
+void PrinterPorts::setFirstByteHook(std::function<void(PortName port)> hook) {
+  impl_->firstByteHook = std::move(hook);
+}
 
 }  // namespace pc

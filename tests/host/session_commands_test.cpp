@@ -142,7 +142,7 @@ TEST_F(SessionCommands, EachFaultIsToldWordForWord) {
       {"ega-memory", "line 1: usage: ega-memory 64|128|256\n"},
       {"ega-save-area", "line 1: usage: ega-save-area none|bios\n"},
       {"ega-save-area some", "line 1: usage: ega-save-area none|bios\n"},
-      {"printer lpt1", "line 1: usage: printer PORT FILE [append] [timeout-after N] [offline]\n"},
+      {"printer lpt1", "line 1: usage: printer PORT FILE [9-pin|24-pin] [append] [timeout-after N] [offline]\n"},
       {"clock", "line 1: usage: clock TICKS\n"},
       {"status\nclock 5", "line 2: clock is a set-up command: it must come before the PC is switched on\n"},
       {"status\nadapter", "line 2: adapter is a set-up command: it must come before the PC is switched on\n"},
