@@ -110,6 +110,7 @@ int runSession(Invocation inv) {
   options.limits = timeLimits(inv);
   if (inv.demo) {
     text = kDemoScript;
+    options.scriptName = "demo";
     options.scriptDir = std::filesystem::current_path();
     if (!inv.out) inv.out = "demo-out";
     if (!inv.transcript) inv.transcript = *inv.out + "/transcript.txt";
@@ -117,7 +118,9 @@ int runSession(Invocation inv) {
     text = readInvocationInput(*inv.script, kMaxScriptBytes, "script");
     options.scriptDir = std::filesystem::absolute(*inv.script).parent_path();
     options.scriptFile = std::filesystem::absolute(*inv.script);
+    options.scriptName = *inv.script;
   } else {
+    options.scriptName = "(standard input)";
     // No script, or "-": standard input, files it reads relative to here.
     auto bytes = readStandardInput(kMaxScriptBytes);
     if (auto* refusal = std::get_if<FileRefusal>(&bytes)) {
@@ -150,7 +153,8 @@ int runSession(Invocation inv) {
 
   ParseResult parsed = parseScriptChecked(text);
   if (parsed.error) {
-    std::cerr << "line " << parsed.error->line << ": " << printableMessage(parsed.error->reason) << "\n";
+    std::cerr << Session::messagePlace(options.scriptName, parsed.error->line)
+              << printableMessage(parsed.error->reason) << "\n";
     return 1;
   }
 

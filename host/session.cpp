@@ -91,15 +91,21 @@ std::optional<std::string> Session::finish() {
   return std::nullopt;
 }
 
+std::string Session::messagePlace(const std::string& scriptName, int line) {
+  std::string where = line > 0 ? std::to_string(line) + ": " : "at the end of the session: ";
+  if (scriptName.empty()) return line > 0 ? "line " + where : where;
+  return "dumpo-pc: " + printableMessage(scriptName) + ":" + where;
+}
+
 int Session::run(const std::vector<Command>& commands, std::ostream& errors) {
   for (const auto& c : commands) {
     if (auto failure = attempt(c)) {
-      errors << "line " << c.line << ": " << printableMessage(*failure) << '\n';
+      errors << messagePlace(options_.scriptName, c.line) << printableMessage(*failure) << '\n';
       return 1;
     }
   }
   if (auto failure = finish()) {
-    errors << "at the end of the session: " << printableMessage(*failure) << '\n';
+    errors << messagePlace(options_.scriptName, 0) << printableMessage(*failure) << '\n';
     return 1;
   }
   return 0;

@@ -31,6 +31,9 @@ struct SessionOptions {
   std::optional<std::filesystem::path> scriptFile;
   std::optional<std::filesystem::path> transcriptFile;
   std::string transcriptName = "the transcript";  // for a failed write
+  // How messages name the script ("dumpo-pc: NAME:LINE: reason"); empty:
+  // "line LINE: reason".
+  std::string scriptName;
   // --trace: these categories from power-on, into `traceFile`; without
   // it a `trace on` writes to trace.txt in outDir.
   pc::TraceCategories traceFromPowerOn = 0;
@@ -47,6 +50,8 @@ class Session {
   // was written, 1 after the first failing command (its line and reason
   // written to `errors`) or a failed write at the end.
   int run(const std::vector<Command>& commands, std::ostream& errors);
+  // Where a message of line `line` (0: the whole session) begins.
+  static std::string messagePlace(const std::string& scriptName, int line);
 
   // Every command a script may give: each group's rows in turn.
   static const CommandTable& commands();

@@ -14,8 +14,10 @@ if(EXISTS ${dir}/${name}.drive)
   execute_process(COMMAND touch -h -d "1990-08-01 12:00:00" ${drive_entries} ${WORK}/drive)
   set(drive_args --drive ${WORK}/drive)
 endif()
+# From the script's folder, so that messages name the script as NAME.script.
 execute_process(
-  COMMAND ${DUMPO_PC} --script ${SCRIPT} ${drive_args} --out ${WORK}/out --transcript ${WORK}/transcript.txt
+  COMMAND ${DUMPO_PC} --script ${name}.script ${drive_args} --out ${WORK}/out --transcript ${WORK}/transcript.txt
+  WORKING_DIRECTORY ${dir}
   RESULT_VARIABLE rc
   ERROR_VARIABLE err)
 set(expected_rc 0)

@@ -85,7 +85,7 @@ TEST_F(DumpoPcFailures, AnOutputThatCannotBeWrittenFailsTheSessionWithTheReason)
     EXPECT_EQ(r.rc, 1) << r.err;
     EXPECT_NE(r.err.find(k.expected), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
-    EXPECT_TRUE(r.err.rfind("line ", 0) == 0 || r.err.rfind("at the end of the session", 0) == 0) << r.err;
+    EXPECT_EQ(r.err.rfind("dumpo-pc: ", 0), 0u) << r.err;
   }
 }
 
@@ -146,7 +146,7 @@ TEST_F(DumpoPcFailures, AScriptReadsOnlyRegularFilesInsideItsFolderAndNoMoreThan
     std::ofstream(dir_ / "inner" / "s.script") << "mode 3\nload-cells " << k.file << "\n";
     ProcessResult r = runDumpoPc({"--script", "inner/s.script", "--out", "out"}, dir_);
     EXPECT_EQ(r.rc, 1) << r.err;
-    EXPECT_NE(r.err.find("line 2: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(":2: "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(k.expected), std::string::npos) << r.err;
   }
 }
@@ -163,10 +163,10 @@ TEST_F(DumpoPcFailures, APcThatNeverComesBackEndsTheSessionWithWhatItReported) {
   } cases[] = {
       {"a batch file that loops", "adapter cga\nvectors 5\nrun LOOP\n",
        {"--drive", (dir_ / "drive").string(), "--time-limit", "1s"},
-       "line 3: the PC did not come back within 1 second of host time"},
+       ":3: the PC did not come back within 1 second of host time"},
       {"a damaged keyboard buffer tail",
        "printer lpt1 p.prn\nrun DUMPO24H CGA LPT1\nvectors 5\nmode 3\npoke 0040:001C 00h 00h\nkey prtsc\n",
-       {"--pc-time-limit", "2s"}, "line 6: the PC did not come back within 2 seconds of PC time"},
+       {"--pc-time-limit", "2s"}, ":6: the PC did not come back within 2 seconds of PC time"},
       // The driver's saved keyboard service vector (offset 15h of its
       // block) pointed at a routine that never gives a key.
       {"a keyboard service that gives no key",
@@ -206,13 +206,13 @@ TEST_F(DumpoPcFailures, AnOutputThatIsAnInputOrAnotherOutputIsRefusedBeforeItIsW
     const char* expected;
   } cases[] = {
       {"a picture onto the printer's file", "printer lpt1 p.prn\nmode 3\nsave-screen p.prn\n",
-       "line 3: \"p.prn\" is a printer's file"},
+       ":3: \"p.prn\" is a printer's file"},
       {"a printout onto the printer's file", "printer lpt1 p.prn\nmode 3\nsave-printout lpt1 p.prn\n",
-       "line 3: \"p.prn\" is a printer's file"},
-      {"a picture onto the transcript", "mode 3\nsave-screen t.txt\n", "line 2: \"t.txt\" is the session's transcript"},
-      {"a printer onto the transcript", "printer lpt1 t.txt\nmode 3\n", "line 1: \"t.txt\" is the session's transcript"},
+       ":3: \"p.prn\" is a printer's file"},
+      {"a picture onto the transcript", "mode 3\nsave-screen t.txt\n", ":2: \"t.txt\" is the session's transcript"},
+      {"a printer onto the transcript", "printer lpt1 t.txt\nmode 3\n", ":1: \"t.txt\" is the session's transcript"},
       {"a picture onto a file the script read", "mode 3\nload-cells keep.bin\nsave-screen keep.bin\n",
-       "line 3: \"keep.bin\" is an input of the session"},
+       ":3: \"keep.bin\" is an input of the session"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -247,7 +247,7 @@ TEST_F(DumpoPcFailures, APrintoutPastItsPageLimitSaysHowToRaiseItAndLeavesNoPict
   std::string script = "printer lpt1 p.prn append\nmode 3\nsave-printout lpt1 page.png\n";
   ProcessResult r = session(script);
   EXPECT_EQ(r.rc, 1);
-  EXPECT_NE(r.err.find("line 3: the printout runs past 20 pages, the limit (raise it with max-pages N"),
+  EXPECT_NE(r.err.find(":3: the printout runs past 20 pages, the limit (raise it with max-pages N"),
             std::string::npos)
       << r.err;
   EXPECT_FALSE(fs::exists(dir_ / "out" / "page.png"));
@@ -272,10 +272,10 @@ TEST_F(DumpoPcFailures, WhatAUserWroteIsShownEscapedAndCutInMessages) {
     std::string script;
     const char* expected;
   } cases[] = {
-      {"a NUL byte", std::string("fly\0away 1\n", 11), "line 1: unknown command \"fly<00>away\""},
+      {"a NUL byte", std::string("fly\0away 1\n", 11), ":1: unknown command \"fly<00>away\""},
       {"an escape sequence", "\x1b[2Jfly\n", "unknown command \"<1B>[2Jfly\""},
-      {"overlong UTF-8 for NUL", "text 0 0 07h \"\xC0\x80\"\n", "line 1: the text is not valid UTF-8"},
-      {"a surrogate", "text 0 0 07h \"\xED\xA0\x80\"\n", "line 1: the text is not valid UTF-8"},
+      {"overlong UTF-8 for NUL", "text 0 0 07h \"\xC0\x80\"\n", ":1: the text is not valid UTF-8"},
+      {"a surrogate", "text 0 0 07h \"\xED\xA0\x80\"\n", ":1: the text is not valid UTF-8"},
       {"a 10 MB word", std::string(10 << 20, 'x') + "\n", "bytes)"},
   };
   for (const Case& k : cases) {

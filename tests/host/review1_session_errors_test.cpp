@@ -24,7 +24,8 @@ struct Outcome {
 class SessionErrors : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) / "review1_session_errors";
+    dir_ = fs::path(::testing::TempDir()) /
+           ("session_errors_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "out");
   }

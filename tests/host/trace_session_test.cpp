@@ -157,10 +157,10 @@ TEST_F(TraceSession, BadRequestsAndUnwritableTraceFilesAreClearFailures) {
     const char* message;
   } cases[] = {
       {"unknown category in the script", "mode 3\ntrace on int,bogus\n", {}, 1,
-       "line 2: trace: \"int,bogus\" is not a list of categories (int, port, vector, dos or all"},
-      {"an empty category", "trace on int,\n", {}, 1, "line 1: trace: \"int,\" is not a list of categories"},
-      {"neither on nor off", "trace start int\n", {}, 1, "line 1: usage: trace on|off CATEGORIES"},
-      {"no categories", "trace on\n", {}, 1, "line 1: usage: trace on|off CATEGORIES"},
+       ":2: trace: \"int,bogus\" is not a list of categories (int, port, vector, dos or all"},
+      {"an empty category", "trace on int,\n", {}, 1, ":1: trace: \"int,\" is not a list of categories"},
+      {"neither on nor off", "trace start int\n", {}, 1, ":1: usage: trace on|off CATEGORIES"},
+      {"no categories", "trace on\n", {}, 1, ":1: usage: trace on|off CATEGORIES"},
       {"unknown category on the command line", "mode 3\n", {"--trace", "ports", "t.txt"}, 2,
        "--trace takes categories (int, port, vector, dos or all, separated by commas), not ports"},
       {"no file on the command line", "mode 3\n", {"--trace", "all"}, 2, "--trace needs categories and a file"},
@@ -169,7 +169,7 @@ TEST_F(TraceSession, BadRequestsAndUnwritableTraceFilesAreClearFailures) {
       {"the trace onto the transcript", "mode 3\n", {"--trace", "all", "t.txt", "--transcript", "t.txt"}, 2,
        "the trace t.txt would overwrite the transcript"},
       {"a printer onto the trace", "trace on int\nprinter lpt1 trace.txt\n", {}, 1,
-       "line 2: \"trace.txt\" is the session's trace: it would be overwritten"},
+       ":2: \"trace.txt\" is the session's trace: it would be overwritten"},
       {"a full disk", "mode 3\n", {"--trace", "int", "/dev/full"}, 1, "cannot write the trace /dev/full"},
   };
   for (const Case& k : cases) {
@@ -186,7 +186,7 @@ TEST_F(TraceSession, TheDefaultTraceFileMayNotBeAnInputOfTheSession) {
   std::ofstream(script, std::ios::binary) << "trace on int\n";
   ProcessResult r = runDumpoPc({"--script", script.string(), "--out", (dir_ / "out").string()}, dir_);
   EXPECT_EQ(r.rc, 1);
-  EXPECT_NE(r.err.find("line 1: \"trace.txt\" is an input of the session: it would be overwritten"),
+  EXPECT_NE(r.err.find(":1: \"trace.txt\" is an input of the session: it would be overwritten"),
             std::string::npos)
       << r.err;
   EXPECT_EQ(readAll(script), "trace on int\n");
