@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "host/host_files.h"
+#include "host/monitor_shape.h"
 #include "host/printout.h"
 #include "host/printout_paper.h"
 #include "host/session.h"
@@ -10,6 +11,7 @@
 #include "host/wav_file.h"
 #include "platform/bios/bios_data_area.h"
 #include "platform/hex.h"
+#include "platform/video/png_file.h"
 
 namespace host {
 
@@ -22,7 +24,7 @@ CommandTable Session::reportCommands() {
       {"tones", "tones", kOnPc, 0, 0, &Session::reportTones},
       {"printed", "printed PORT", kOnPc, 1, 1, &Session::reportPrinted},
       {"screen", "screen", kOnPc, 0, 0, &Session::reportScreen},
-      {"save-screen", "save-screen FILE", kOnPc, 1, 1, &Session::saveScreen},
+      {"save-screen", "save-screen FILE [aspect]", kOnPc, 1, 2, &Session::saveScreen},
       {"save-printout", "save-printout PORT FILE [24|9] [max-pages N]", kOnPc, 2, 5, &Session::savePrintout},
       {"save-tones", "save-tones FILE.wav", kOnPc, 1, 1, &Session::saveTones},
       {"status", "status", kOnPc, 0, 0, &Session::reportStatus},
@@ -46,7 +48,12 @@ void Session::reportScreen(const Command&) {
   for (const auto& line : pc_->video().screenLines()) emit(line.empty() ? "screen:" : "screen: " + line);
 }
 
-void Session::saveScreen(const Command& c) { pc_->video().savePng(outputFile(c.args[0].text)); }
+// One pixel per dot, or with `aspect` the 4:3 shape the monitor showed.
+void Session::saveScreen(const Command& c) {
+  if (c.args.size() == 1) return pc_->video().savePng(outputFile(c.args[0].text));
+  if (c.args[1].text != "aspect") throw usageError(c);
+  pc::writePng(outputFile(c.args[0].text), toMonitorShape(pc_->video().displayImage()));
+}
 
 namespace {
 

@@ -139,6 +139,8 @@ std::vector<std::string> VideoSystem::screenLines() {
   return lines;
 }
 
+DisplayImage VideoSystem::displayImage() { return renderDisplay(impl_->hw, impl_->bios.monoActive()); }
+
 void VideoSystem::savePng(const std::filesystem::path& file) {
   writePng(file, renderDisplay(impl_->hw, impl_->bios.monoActive()));
 }

@@ -48,6 +48,7 @@ class VideoSystem {
   void setHercules(bool graphics, int page);          // hercules graphics|text [page]
   std::vector<std::string> screenLines();             // active text page, 25 lines, UTF-8
   void savePng(const std::filesystem::path& file);    // what the display shows
+  DisplayImage displayImage();                        // the same as a picture
   // The picture the active display's graphics take; nothing in a text mode.
   std::optional<ImageFormat> imageFormat();
   // The mode numbers the video BIOS of this set-up takes.
