@@ -45,7 +45,7 @@ const std::vector<pc::AdapterKind> kAdapterSets[] = {
     {pc::AdapterKind::Mda},
     {pc::AdapterKind::Hgc},
     {pc::AdapterKind::HgcPlus, pc::AdapterKind::Cga},
-    {pc::AdapterKind::EgaColor},
+    {pc::AdapterKind::EgaColour},
     {pc::AdapterKind::EgaMono, pc::AdapterKind::Cga},
     {pc::AdapterKind::Ega64, pc::AdapterKind::Mda},
     {pc::AdapterKind::Mda, pc::AdapterKind::Cga},

@@ -13,7 +13,7 @@ const std::map<std::string, pc::AdapterKind>& adapterNames() {
   static const std::map<std::string, pc::AdapterKind> names{
       {"mda", pc::AdapterKind::Mda},           {"hgc", pc::AdapterKind::Hgc},
       {"hgc+", pc::AdapterKind::HgcPlus},      {"cga", pc::AdapterKind::Cga},
-      {"ega-mono", pc::AdapterKind::EgaMono},  {"ega-color", pc::AdapterKind::EgaColor},
+      {"ega-mono", pc::AdapterKind::EgaMono},  {"ega-color", pc::AdapterKind::EgaColour},
       {"ega-64", pc::AdapterKind::Ega64}};
   return names;
 }
@@ -24,7 +24,7 @@ bool isMonochrome(pc::AdapterKind k) {
 }
 
 bool isEga(pc::AdapterKind k) {
-  return k == pc::AdapterKind::EgaMono || k == pc::AdapterKind::EgaColor || k == pc::AdapterKind::Ega64;
+  return k == pc::AdapterKind::EgaMono || k == pc::AdapterKind::EgaColour || k == pc::AdapterKind::Ega64;
 }
 
 // The words after PORT FILE: append, offline, timeout-after N.

@@ -22,7 +22,7 @@ void CgaCard::out(uint16_t port, uint8_t value) {
   } else if (port == vp::kColourModeControl) {
     colours_.modeControl = value;
   } else if (port == vp::kColourSelect) {
-    colours_.colorSelect = value;
+    colours_.colourSelect = value;
   }
 }
 

@@ -22,9 +22,9 @@ inline constexpr uint8_t kBlink = 0x20;
 
 // The CGA's two colour registers as the picture takes them; an EGA shows
 // the CGA's graphics modes with the same pair.
-struct CgaColors {
+struct CgaColours {
   uint8_t modeControl = 0x29;
-  uint8_t colorSelect = 0x30;
+  uint8_t colourSelect = 0x30;
 
   bool graphics() const { return modeControl & cga_mode::kGraphics; }
   bool eightyColumns() const { return modeControl & cga_mode::kEightyColumns; }
@@ -37,7 +37,7 @@ class CgaCard : public PortDevice {
 
   struct View {
     CrtcView crtc;
-    CgaColors colors;
+    CgaColours colours;
   };
 
   uint8_t in(uint16_t port) override;
@@ -47,7 +47,7 @@ class CgaCard : public PortDevice {
  private:
   const Machine& clock_;
   Crtc crtc_;
-  CgaColors colours_;  // 3D8h and 3D9h, write-only
+  CgaColours colours_;  // 3D8h and 3D9h, write-only
 };
 
 }  // namespace pc

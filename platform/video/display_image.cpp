@@ -39,7 +39,7 @@ using TextColours = std::array<uint32_t, 16>;
 
 }  // namespace
 
-std::array<uint32_t, 4> cgaGraphicsColors(uint8_t modeReg, uint8_t colourReg) {
+std::array<uint32_t, 4> cgaGraphicsColours(uint8_t modeReg, uint8_t colourReg) {
   if (modeReg & 0x10) return {kRgb16[0], kRgb16[colourReg & 15], 0, 0};
   int intense = (colourReg & 0x10) ? 8 : 0;
   bool palette1 = colourReg & 0x20;
@@ -51,7 +51,7 @@ std::array<uint32_t, 4> cgaGraphicsColors(uint8_t modeReg, uint8_t colourReg) {
           kRgb16[size_t(base[2] + intense)]};
 }
 
-uint32_t egaColor(const EgaCard::View& ega, int c) {
+uint32_t egaColour(const EgaCard::View& ega, int c) {
   uint8_t v = ega.palette[size_t(c & 15)];
   return ega.sixtyFourColours ? rgbOf64(v) : rgbOf16((v & 7) | ((v & 0x10) >> 1));
 }
@@ -136,7 +136,7 @@ DisplayImage blank(int width, int height) {
 DisplayImage drawCgaGraphics(const uint8_t* ram, uint8_t modeReg, uint8_t colourReg) {
   DisplayImage img = blank(640, 200);
   bool hires = modeReg & 0x10;
-  std::array<uint32_t, 4> colours = cgaGraphicsColors(modeReg, colourReg);
+  std::array<uint32_t, 4> colours = cgaGraphicsColours(modeReg, colourReg);
   for (int y = 0; y < 200; ++y) {
     const uint8_t* line = &ram[cgaRowOffset(uint32_t(y))];
     for (int x = 0; x < 640; ++x) {
@@ -163,7 +163,7 @@ DisplayImage drawPlanar(const EgaCard& ega, const EgaCard::View& view, bool mono
       if (mono) {
         rgb = monoLevel((v & 3) == 3 ? 2 : (v & 3) ? 1 : 0);
       } else {
-        rgb = egaColor(view, v);
+        rgb = egaColour(view, v);
       }
       img.rgb[size_t(y * 640 + x)] = rgb;
     }
@@ -191,7 +191,7 @@ TextColours cgaTextColours() {
 
 TextColours egaTextColours(const EgaCard::View& view) {
   TextColours colours;
-  for (int c = 0; c < 16; ++c) colours[size_t(c)] = egaColor(view, c);
+  for (int c = 0; c < 16; ++c) colours[size_t(c)] = egaColour(view, c);
   return colours;
 }
 
@@ -219,25 +219,25 @@ DisplayImage drawEga(const VideoHardware& hw) {
   const EgaCard& ega = *hw.ega();
   EgaCard::View view = ega.view();
   if (view.graphics && !view.planar) {
-    return drawCgaGraphics(hw.colorRam.data(), view.cgaColors.modeControl, view.cgaColors.colorSelect);
+    return drawCgaGraphics(hw.colourRam.data(), view.cgaColours.modeControl, view.cgaColours.colourSelect);
   }
   if (view.graphics) return drawPlanar(ega, view, false);
   // The ROM fonts have 8 and 14 rows.
   int cellHeight = view.cellHeight >= 14 ? 14 : 8;
-  TextScreen t = textScreen(hw.colorRam.data(), 0x7FFF, view.crtc, view.columns, view.columns == 40 ? 16 : 8,
+  TextScreen t = textScreen(hw.colourRam.data(), 0x7FFF, view.crtc, view.columns, view.columns == 40 ? 16 : 8,
                             cellHeight, false, view.blink);
   return drawColourText(t, egaTextColours(view));
 }
 
 DisplayImage drawColour(const VideoHardware& hw) {
-  if (hw.color == ColorCard::Ega) return drawEga(hw);
+  if (hw.colour == ColourCard::Ega) return drawEga(hw);
   CgaCard::View view = hw.cga()->view();
-  if (view.colors.graphics()) {
-    return drawCgaGraphics(hw.colorRam.data(), view.colors.modeControl, view.colors.colorSelect);
+  if (view.colours.graphics()) {
+    return drawCgaGraphics(hw.colourRam.data(), view.colours.modeControl, view.colours.colourSelect);
   }
-  int columns = view.colors.eightyColumns() ? 80 : 40;
-  TextScreen t = textScreen(hw.colorRam.data(), 0x3FFF, view.crtc, columns, columns == 40 ? 16 : 8, 8, false,
-                            view.colors.blink());
+  int columns = view.colours.eightyColumns() ? 80 : 40;
+  TextScreen t = textScreen(hw.colourRam.data(), 0x3FFF, view.crtc, columns, columns == 40 ? 16 : 8, 8, false,
+                            view.colours.blink());
   return drawColourText(t, cgaTextColours());
 }
 

@@ -21,10 +21,10 @@ DisplayImage renderDisplay(const VideoHardware& hw, bool monochrome);
 
 // The four colours of CGA 320 x 200 graphics (two of 640 x 200) for the
 // mode control (3D8h) and colour select (3D9h) registers.
-std::array<uint32_t, 4> cgaGraphicsColors(uint8_t modeReg, uint8_t colourReg);
+std::array<uint32_t, 4> cgaGraphicsColours(uint8_t modeReg, uint8_t colourReg);
 // The colour of a pixel value or attribute colour on a colour EGA,
 // through its palette registers.
-uint32_t egaColor(const EgaCard::View& ega, int value);
+uint32_t egaColour(const EgaCard::View& ega, int value);
 // Monochrome dots: 0 off, 1 normal, 2 bright.
 uint32_t monoLevel(int level);
 

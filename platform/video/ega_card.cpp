@@ -65,7 +65,7 @@ void EgaCard::displayOut(uint16_t port, uint8_t value) {
   } else if (port == vp::kColourModeControl) {
     cgaColours_.modeControl = value;
   } else if (port == vp::kColourSelect) {
-    cgaColours_.colorSelect = value;
+    cgaColours_.colourSelect = value;
   }
 }
 
@@ -91,7 +91,7 @@ EgaCard::View EgaCard::view() const {
   v.sixtyFourColours = kind_ == AdapterKind::Ega64 && v.lines == 350;
   v.blink = attr_[attribute_regs::kModeControl] & 0x08;
   std::copy(attr_.begin(), attr_.begin() + attribute_regs::kPaletteCount, v.palette.begin());
-  v.cgaColors = cgaColours_;
+  v.cgaColours = cgaColours_;
   v.miscOutput = miscOutput_;
   return v;
 }

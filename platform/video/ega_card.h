@@ -41,7 +41,7 @@ class EgaCard : public PortDevice {
     bool sixtyFourColours = false;  // the enhanced display at 350 lines
     bool blink = false;             // attribute bit 7 blinks
     std::array<uint8_t, attribute_regs::kPaletteCount> palette{};
-    CgaColors cgaColors;            // what the CGA-compatible modes are shown in
+    CgaColours cgaColours;            // what the CGA-compatible modes are shown in
     uint8_t miscOutput = 0;
   };
 
@@ -76,7 +76,7 @@ class EgaCard : public PortDevice {
   uint8_t graphicsIndex_ = 0;
   // The EGA shows modes 4-6 as a CGA would: it takes the CGA's mode
   // control and colour select (3D8h/3D9h) on the colour display.
-  CgaColors cgaColours_;
+  CgaColours cgaColours_;
   EgaPlanes planes_;
 };
 

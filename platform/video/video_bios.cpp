@@ -33,7 +33,7 @@ void VideoBios::powerOn() {
 bool VideoBios::monoActive() {
   bool wantMono = (bda_.word(bda::kEquipment) & 0x30) == 0x30;
   if (wantMono && hw_.mono == MonoCard::None) return false;
-  if (!wantMono && hw_.color == ColorCard::None) return true;
+  if (!wantMono && hw_.colour == ColourCard::None) return true;
   return wantMono;
 }
 
@@ -46,13 +46,13 @@ uint8_t* VideoBios::textRam(uint32_t& mask) {
     mask = hw_.monoTextMask();
     return hw_.monoRam.data();
   }
-  mask = hw_.colorTextMask();
-  return hw_.colorRam.data();
+  mask = hw_.colourTextMask();
+  return hw_.colourRam.data();
 }
 
 uint8_t VideoBios::charHeight(const ModeInfo& info) {
   if (info.monochrome) return 14;
-  if (!hw_.ega() || hw_.color != ColorCard::Ega) return 8;
+  if (!hw_.ega() || hw_.colour != ColourCard::Ega) return 8;
   if (info.mode == 0x10) return 14;
   bool enhanced = hw_.ega()->kind() == AdapterKind::Ega64;
   return (enhanced && info.mode <= 3) ? 14 : 8;
@@ -99,7 +99,7 @@ bool VideoBios::takesMode(uint8_t mode) {
   if (!info) return false;
   if (info->monochrome) return hw_.mono != MonoCard::None && (!info->egaOnly || hw_.egaDrives(true));
   // A monochrome-only PC knows one mode only and sets it for any other.
-  if (hw_.color == ColorCard::None) return true;
+  if (hw_.colour == ColourCard::None) return true;
   return !info->egaOnly || hw_.egaDrives(false);
 }
 
@@ -109,7 +109,7 @@ void VideoBios::setMode(uint8_t modeByte) {
   if (!takesMode(mode)) return;
   const ModeInfo* info = findMode(mode);
   bool onMono = info->monochrome;
-  if (!onMono && hw_.color == ColorCard::None) {
+  if (!onMono && hw_.colour == ColourCard::None) {
     info = findMode(7);
     onMono = true;
   }
@@ -135,7 +135,7 @@ void VideoBios::programMode(const ModeInfo& info, bool onMono, bool clear) {
     for (auto& plane : hw_.egaPlanes()->planes) plane.fill(0);
     return;
   }
-  std::span<uint8_t> ram = onMono ? std::span<uint8_t>(hw_.monoRam) : std::span<uint8_t>(hw_.colorRam);
+  std::span<uint8_t> ram = onMono ? std::span<uint8_t>(hw_.monoRam) : std::span<uint8_t>(hw_.colourRam);
   if (info.graphics()) {
     std::fill(ram.begin(), ram.end(), uint8_t(0));
     return;

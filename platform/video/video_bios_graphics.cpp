@@ -21,9 +21,9 @@ uint8_t VideoBios::readPixel(uint8_t page, uint16_t x, uint16_t y) {
   if (!info) return 0;
   switch (info->layout) {
     case ModeLayout::Cga2Bit:
-      return uint8_t((hw_.colorRam[cgaOffset(x, y, 4)] >> (6 - 2 * (x & 3))) & 3);
+      return uint8_t((hw_.colourRam[cgaOffset(x, y, 4)] >> (6 - 2 * (x & 3))) & 3);
     case ModeLayout::Cga1Bit:
-      return uint8_t((hw_.colorRam[cgaOffset(x, y, 8)] >> (7 - (x & 7))) & 1);
+      return uint8_t((hw_.colourRam[cgaOffset(x, y, 8)] >> (7 - (x & 7))) & 1);
     case ModeLayout::Planar: {
       if (!hw_.egaPlanes()) return 0;
       uint32_t offset = planarOffset(*info, uint32_t(page) * info->pageSize, x, y);
@@ -44,7 +44,7 @@ void VideoBios::writePixel(uint8_t page, uint16_t x, uint16_t y, uint8_t value) 
       bool twoBit = info->layout == ModeLayout::Cga2Bit;
       int shift = twoBit ? 6 - 2 * (x & 3) : 7 - (x & 7);
       uint8_t bits = uint8_t((value & (twoBit ? 3 : 1)) << shift);
-      uint8_t& byte = hw_.colorRam[cgaOffset(x, y, twoBit ? 4 : 8)];
+      uint8_t& byte = hw_.colourRam[cgaOffset(x, y, twoBit ? 4 : 8)];
       if (xorMode) {
         byte ^= bits;
       } else {

@@ -16,7 +16,7 @@ bool isMonoKind(AdapterKind kind) {
          kind == AdapterKind::EgaMono;
 }
 bool isEgaKind(AdapterKind kind) {
-  return kind == AdapterKind::EgaMono || kind == AdapterKind::EgaColor || kind == AdapterKind::Ega64;
+  return kind == AdapterKind::EgaMono || kind == AdapterKind::EgaColour || kind == AdapterKind::Ega64;
 }
 
 }  // namespace
@@ -27,12 +27,12 @@ VideoHardware::VideoHardware(Machine& machine, const VideoConfig& config) : mach
     throw std::runtime_error("EGA memory must be 64, 128 or 256 KB");
   }
   monoWindow_ = TextRam(monoRam.data(), kMonoBase, monoTextMask());
-  colourWindow_ = TextRam(colorRam.data(), kColourBase, colorTextMask());
+  colourWindow_ = TextRam(colourRam.data(), kColourBase, colourTextMask());
 }
 
 void VideoHardware::install(AdapterKind kind, const VideoConfig& config) {
   bool isMono = isMonoKind(kind);
-  if (isMono ? mono != MonoCard::None : color != ColorCard::None) {
+  if (isMono ? mono != MonoCard::None : colour != ColourCard::None) {
     throw std::runtime_error(isMono ? "only one monochrome display adapter can be installed"
                                     : "only one colour display adapter can be installed");
   }
@@ -49,16 +49,16 @@ void VideoHardware::install(AdapterKind kind, const VideoConfig& config) {
                         monoRam.data());
       break;
     case AdapterKind::Cga:
-      color = ColorCard::Cga;
+      colour = ColourCard::Cga;
       cga_.emplace(machine_);
       break;
     case AdapterKind::EgaMono:
-    case AdapterKind::EgaColor:
+    case AdapterKind::EgaColour:
     case AdapterKind::Ega64:
       if (isMono) {
         mono = MonoCard::Ega;
       } else {
-        color = ColorCard::Ega;
+        colour = ColourCard::Ega;
       }
       ega_.emplace(machine_, kind, config.egaMemoryKb);
       break;
@@ -86,7 +86,7 @@ void VideoHardware::attach() {
 }
 
 MemoryDevice* VideoHardware::upperWindow() {
-  if (color != ColorCard::None) return &colourWindow_;
+  if (colour != ColourCard::None) return &colourWindow_;
   if (hercules_) return &hercules_->upperWindow();
   return &openBus_;
 }

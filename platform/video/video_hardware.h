@@ -22,7 +22,7 @@ namespace pc {
 constexpr uint32_t herculesRowOffset(uint32_t y) { return 0x2000u * (y & 3u) + 90u * (y >> 2); }
 
 enum class MonoCard { None, Mda, Hgc, HgcPlus, Ega };
-enum class ColorCard { None, Cga, Ega };
+enum class ColourCard { None, Cga, Ega };
 
 class VideoHardware {
  public:
@@ -35,11 +35,11 @@ class VideoHardware {
 
   // ---- what is installed ------------------------------------------------
   MonoCard mono = MonoCard::None;
-  ColorCard color = ColorCard::None;
+  ColourCard colour = ColourCard::None;
   bool isEgaMono() const { return mono == MonoCard::Ega; }
   bool hercules() const { return mono == MonoCard::Hgc || mono == MonoCard::HgcPlus; }
   // True when the EGA is the card on the monochrome (or the colour) display.
-  bool egaDrives(bool monoDisplay) const { return monoDisplay ? isEgaMono() : color == ColorCard::Ega; }
+  bool egaDrives(bool monoDisplay) const { return monoDisplay ? isEgaMono() : colour == ColourCard::Ega; }
 
   // ---- the cards, as the display sees them -------------------------------
   // Each is there only when installed (mda() for an MDA, and so on).
@@ -56,8 +56,8 @@ class VideoHardware {
   std::array<uint8_t, 0x10000> monoRam{};  // MDA uses 4 KB, Hercules 64 KB, EGA text 32 KB
   // The text window wraps where the card's memory ends (MDA 4 KB, else 32 KB).
   uint32_t monoTextMask() const { return mono == MonoCard::Mda ? 0x0FFF : 0x7FFF; }
-  std::array<uint8_t, 0x8000> colorRam{};  // CGA uses 16 KB, EGA 32 KB at B8000h
-  uint32_t colorTextMask() const { return color == ColorCard::Cga ? 0x3FFF : 0x7FFF; }
+  std::array<uint8_t, 0x8000> colourRam{};  // CGA uses 16 KB, EGA 32 KB at B8000h
+  uint32_t colourTextMask() const { return colour == ColourCard::Cga ? 0x3FFF : 0x7FFF; }
 
  private:
   void install(AdapterKind kind, const VideoConfig& config);

@@ -54,7 +54,7 @@ uint16_t VideoSystem::equipmentDisplayBits() const {
 // then the BIOS sets its start mode.
 void VideoSystem::setActiveDisplay(bool monochrome) {
   VideoHardware& hw = impl_->hw;
-  if (monochrome ? hw.mono == MonoCard::None : hw.color == ColorCard::None) {
+  if (monochrome ? hw.mono == MonoCard::None : hw.colour == ColourCard::None) {
     throw std::runtime_error(monochrome ? "no monochrome display is installed" : "no colour display is installed");
   }
   Machine& m = impl_->machine;
@@ -116,8 +116,8 @@ std::vector<std::string> VideoSystem::screenLines() {
   Machine& m = impl_->machine;
   VideoHardware& hw = impl_->hw;
   bool mono = impl_->bios.monoActive();
-  const uint8_t* ram = mono ? hw.monoRam.data() : hw.colorRam.data();
-  uint32_t mask = mono ? hw.monoTextMask() : hw.colorTextMask();
+  const uint8_t* ram = mono ? hw.monoRam.data() : hw.colourRam.data();
+  uint32_t mask = mono ? hw.monoTextMask() : hw.colourTextMask();
   int columns = std::min<int>(m.read16(0x044A), 80);
   uint32_t start = m.read16(0x044E);
   std::vector<std::string> lines;
@@ -228,13 +228,13 @@ std::vector<uint32_t> VideoSystem::Impl::modePalette(const ModeInfo& info) {
       palette = {monoLevel(0), monoLevel(1), monoLevel(1), monoLevel(2)};
     } else {
       EgaCard::View ega = hw.ega()->view();
-      for (int v = 0; v < 16; ++v) palette.push_back(egaColor(ega, v));
+      for (int v = 0; v < 16; ++v) palette.push_back(egaColour(ega, v));
     }
   } else {
-    CgaColors cga = hw.cga() ? hw.cga()->view().colors : hw.ega()->view().cgaColors;
-    auto colors = cgaGraphicsColors(cga.modeControl, cga.colorSelect);
+    CgaColours cga = hw.cga() ? hw.cga()->view().colours : hw.ega()->view().cgaColours;
+    auto colours = cgaGraphicsColours(cga.modeControl, cga.colourSelect);
     size_t count = info.layout == ModeLayout::Cga1Bit ? 2 : 4;
-    palette.assign(colors.begin(), colors.begin() + long(count));
+    palette.assign(colours.begin(), colours.begin() + long(count));
   }
   return palette;
 }

@@ -14,7 +14,7 @@
 
 namespace pc {
 
-enum class AdapterKind { Mda, Hgc, HgcPlus, Cga, EgaMono, EgaColor, Ega64 };
+enum class AdapterKind { Mda, Hgc, HgcPlus, Cga, EgaMono, EgaColour, Ega64 };
 
 struct VideoConfig {
   // In order of naming; the first is the active display at power-on.

@@ -27,10 +27,10 @@ TEST(VideoBiosSetMode, FillsTheBiosVideoDataForTheModeAndAdapter) {
       {"mda 7", {K::Mda}, 7, 80, 0x1000, 0x3B4, 0x30, 0},
       {"cga 1", {K::Cga}, 1, 40, 0x0800, 0x3D4, 0x20, 0},
       {"cga 6", {K::Cga}, 6, 80, 0x4000, 0x3D4, 0x20, 0},
-      {"ega-color 3", {K::EgaColor}, 3, 80, 0x1000, 0x3D4, 0x20, 8},
+      {"ega-color 3", {K::EgaColour}, 3, 80, 0x1000, 0x3D4, 0x20, 8},
       {"ega-64 3", {K::Ega64}, 3, 80, 0x1000, 0x3D4, 0x20, 14},
       {"ega-64 10h", {K::Ega64}, 0x10, 80, 0x8000, 0x3D4, 0x20, 14},
-      {"ega-color 0Dh", {K::EgaColor}, 0x0D, 40, 0x2000, 0x3D4, 0x20, 8},
+      {"ega-color 0Dh", {K::EgaColour}, 0x0D, 40, 0x2000, 0x3D4, 0x20, 8},
       {"ega-mono 0Fh", {K::EgaMono}, 0x0F, 80, 0x8000, 0x3B4, 0x30, 14},
       {"mda+cga 3", {K::Mda, K::Cga}, 3, 80, 0x1000, 0x3D4, 0x20, 0},
       {"cga+mda 7", {K::Cga, K::Mda}, 7, 80, 0x1000, 0x3B4, 0x30, 0},
@@ -69,7 +69,7 @@ TEST(VideoBiosSetMode, ClearsTheScreenUnlessBit7IsSet) {
   EXPECT_EQ(pc.m.read8(0xB8000), 0);
 
   // The EGA BIOS remembers the flag and reports it with the mode.
-  VideoPc ega({K::EgaColor});
+  VideoPc ega({K::EgaColour});
   ega.int10(0x008E);
   EXPECT_EQ(ega.int10(0x0F00).al(), 0x8E);
   EXPECT_EQ(ega.bda(bda::kVideoMode), 0x0E);
@@ -192,8 +192,8 @@ TEST(VideoBiosGraphicsText, ReadCharacterRecognisesTheGlyphInTheCell) {
       {"cga 4 A", K::Cga, 4, 'A', 8, 'A'},
       {"cga 6 z", K::Cga, 6, 'z', 8, 'z'},
       {"cga 6 C9h without a table", K::Cga, 6, 0xC9, 8, 0},
-      {"ega 0Eh C9h", K::EgaColor, 0x0E, 0xC9, 8, 0xC9},
-      {"ega 0Dh A", K::EgaColor, 0x0D, 'A', 8, 'A'},
+      {"ega 0Eh C9h", K::EgaColour, 0x0E, 0xC9, 8, 0xC9},
+      {"ega 0Dh A", K::EgaColour, 0x0D, 'A', 8, 'A'},
       {"ega 10h DBh", K::Ega64, 0x10, 0xDB, 14, 0xDB},
       {"ega mono 0Fh g", K::EgaMono, 0x0F, 'g', 14, 'g'},
   };
@@ -260,7 +260,7 @@ TEST(VideoBiosEga, InformationFunctionReportsDisplayMemoryAndSwitches) {
   };
   const Case cases[] = {
       {K::EgaMono, 64, 1, 0, 0x0B, 0x02},
-      {K::EgaColor, 128, 0, 1, 0x08, 0x20},
+      {K::EgaColour, 128, 0, 1, 0x08, 0x20},
       {K::Ega64, 256, 0, 3, 0x09, 0x60},
   };
   for (const auto& c : cases) {
@@ -278,7 +278,7 @@ TEST(VideoBiosEga, InformationFunctionReportsDisplayMemoryAndSwitches) {
 }
 
 TEST(VideoBiosEga, InactiveEgaIsFlaggedInTheInformationByte) {
-  VideoPc pc({K::Mda, K::EgaColor});
+  VideoPc pc({K::Mda, K::EgaColour});
   EXPECT_EQ(pc.bda(bda::kEgaInfo) & 0x08, 0x08);
   pc.int10(0x0003);
   EXPECT_EQ(pc.bda(bda::kEgaInfo) & 0x08, 0);
@@ -294,7 +294,7 @@ TEST(VideoBiosEga, PowerOnTables) {
   EXPECT_EQ(table.segment, 0xC000);
   EXPECT_EQ(pc.m.readFar(table.segment, uint16_t(table.offset + 4)), (FarPtr{0, 0x0060}));
 
-  VideoPc without({K::EgaColor});
+  VideoPc without({K::EgaColour});
   table = pc::bda::biosData(without.m).get(pc::bda::kEgaSavePointer);
   EXPECT_TRUE(without.m.readFar(table.segment, uint16_t(table.offset + 4)).isNull());
 }
@@ -309,7 +309,7 @@ TEST(VideoBiosEga, PaletteRegistersAreRecordedInTheSaveAreaInForce) {
   }
   {
     // No save area of the BIOS's own; a program installs a table with one.
-    VideoPc pc({K::EgaColor});
+    VideoPc pc({K::EgaColour});
     pc.int10(0x1000, 0x2A05);
     EXPECT_EQ(pc.m.read8(0x0060, 5), 0);
     const uint16_t seg = 0x3000;

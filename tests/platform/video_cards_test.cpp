@@ -170,19 +170,19 @@ TEST(VideoCgaRegisters, WritesThroughThePortsShowInTheCardsView) {
       {"mode control: 80 x 25 text with blink",
        {{0x3D8, 0x29}},
        [](const View& v) {
-         EXPECT_FALSE(v.colors.graphics());
-         EXPECT_TRUE(v.colors.eightyColumns());
-         EXPECT_TRUE(v.colors.blink());
+         EXPECT_FALSE(v.colours.graphics());
+         EXPECT_TRUE(v.colours.eightyColumns());
+         EXPECT_TRUE(v.colours.blink());
        }},
       {"mode control: 640 x 200 graphics",
        {{0x3D8, 0x1E}},
        [](const View& v) {
-         EXPECT_TRUE(v.colors.graphics());
-         EXPECT_FALSE(v.colors.eightyColumns());
-         EXPECT_FALSE(v.colors.blink());
-         EXPECT_EQ(v.colors.modeControl, 0x1E);
+         EXPECT_TRUE(v.colours.graphics());
+         EXPECT_FALSE(v.colours.eightyColumns());
+         EXPECT_FALSE(v.colours.blink());
+         EXPECT_EQ(v.colours.modeControl, 0x1E);
        }},
-      {"colour select", {{0x3D9, 0x3F}}, [](const View& v) { EXPECT_EQ(v.colors.colorSelect, 0x3F); }},
+      {"colour select", {{0x3D9, 0x3F}}, [](const View& v) { EXPECT_EQ(v.colours.colourSelect, 0x3F); }},
       {"start and cursor address",
        {{0x3D4, 0x0C}, {0x3D5, 0x04}, {0x3D4, 0x0D}, {0x3D5, 0x00}, {0x3D0, 0x0E}, {0x3D1, 0x04}, {0x3D2, 0x0F},
         {0x3D3, 0x10}},
@@ -222,43 +222,43 @@ TEST(VideoEgaRegisters, WritesThroughThePortsShowInTheCardsView) {
   using View = EgaCard::View;
   const EgaCase cases[] = {
       {"a palette register after the status read",
-       K::EgaColor,
+       K::EgaColour,
        {{0x3C0, 0x05}, {0x3C0, 0x3F}},
        [](const View& v) { EXPECT_EQ(v.palette[5], 0x3F); }},
       {"a status read sets the attribute controller back to an index",
-       K::EgaColor,
+       K::EgaColour,
        {{0x3C0, 0x01}, {0x3DA, 0}, {0x3C0, 0x02}, {0x3C0, 0x15}},
        [](const View& v) {
          EXPECT_EQ(v.palette[1], 0x00);
          EXPECT_EQ(v.palette[2], 0x15);
        }},
       {"attribute mode control bit 3: blink",
-       K::EgaColor,
+       K::EgaColour,
        {{0x3C0, 0x10}, {0x3C0, 0x08}},
        [](const View& v) { EXPECT_TRUE(v.blink); }},
-      {"misc output", K::EgaColor, {{0x3C2, 0xA7}}, [](const View& v) { EXPECT_EQ(v.miscOutput, 0xA7); }},
+      {"misc output", K::EgaColour, {{0x3C2, 0xA7}}, [](const View& v) { EXPECT_EQ(v.miscOutput, 0xA7); }},
       {"graphics controller: planar graphics at A0000h",
-       K::EgaColor,
+       K::EgaColour,
        {{0x3CE, 0x06}, {0x3CF, 0x05}},
        [](const View& v) {
          EXPECT_TRUE(v.graphics);
          EXPECT_TRUE(v.planar);
        }},
       {"graphics controller: the CGA-compatible buffer at B8000h",
-       K::EgaColor,
+       K::EgaColour,
        {{0x3CE, 0x06}, {0x3CF, 0x0F}},
        [](const View& v) {
          EXPECT_TRUE(v.graphics);
          EXPECT_FALSE(v.planar);
        }},
-      {"graphics controller: text", K::EgaColor, {{0x3CE, 0x06}, {0x3CF, 0x0E}},
+      {"graphics controller: text", K::EgaColour, {{0x3CE, 0x06}, {0x3CF, 0x0E}},
        [](const View& v) { EXPECT_FALSE(v.graphics); }},
       {"sequencer: the halved dot clock gives 320 dots",
-       K::EgaColor,
+       K::EgaColour,
        {{0x3C4, 0x01}, {0x3C5, 0x0B}},
        [](const View& v) { EXPECT_EQ(v.width, 320); }},
       {"controller: 40 columns of 14 rows",
-       K::EgaColor,
+       K::EgaColour,
        {{0x3D4, 0x01}, {0x3D5, 0x27}, {0x3D4, 0x09}, {0x3D5, 0x0D}},
        [](const View& v) {
          EXPECT_EQ(v.columns, 40);
@@ -272,7 +272,7 @@ TEST(VideoEgaRegisters, WritesThroughThePortsShowInTheCardsView) {
          EXPECT_TRUE(v.sixtyFourColours);
        }},
       {"350 lines on the standard display stay at 16 colours",
-       K::EgaColor,
+       K::EgaColour,
        k350Lines,
        [](const View& v) {
          EXPECT_EQ(v.lines, 350);
@@ -286,11 +286,11 @@ TEST(VideoEgaRegisters, WritesThroughThePortsShowInTheCardsView) {
          EXPECT_FALSE(v.sixtyFourColours);
        }},
       {"the CGA pair the CGA-compatible modes are shown in",
-       K::EgaColor,
+       K::EgaColour,
        {{0x3D8, 0x2E}, {0x3D9, 0x25}},
        [](const View& v) {
-         EXPECT_EQ(v.cgaColors.modeControl, 0x2E);
-         EXPECT_EQ(v.cgaColors.colorSelect, 0x25);
+         EXPECT_EQ(v.cgaColours.modeControl, 0x2E);
+         EXPECT_EQ(v.cgaColours.colourSelect, 0x25);
        }},
       {"on the mono display the controller answers at 3B4h",
        K::EgaMono,
@@ -320,7 +320,7 @@ TEST(VideoEgaRegisters, WritesThroughThePortsShowInTheCardsView) {
 }
 
 TEST(VideoEgaRegisters, SequencerAndGraphicsControllerReadBackThroughTheirDataPorts) {
-  Board board({K::EgaColor});
+  Board board({K::EgaColour});
   board.m.out(vp::kSequencerIndex, 0x0A);  // the index has three bits
   board.m.out(vp::kSequencerData, 0x07);
   board.m.out(vp::kGraphicsIndex, 0x13);   // and four here
@@ -365,8 +365,8 @@ TEST(VideoBiosProgramsTheCards, CgaAndMonochromeModesLeaveTheRegistersOfTheMode)
     EXPECT_EQ(crtc.cursorEnd, c.cursorEnd);
     EXPECT_EQ(board.crtcRegister(mono ? vp::kMonoCrtcIndex : vp::kColourCrtcIndex, 1), c.horizontalDisplayed);
     if (const CgaCard* cga = board.hw.cga()) {
-      EXPECT_EQ(cga->view().colors.modeControl, c.modeControl);
-      EXPECT_EQ(cga->view().colors.colorSelect, c.colourSelect);
+      EXPECT_EQ(cga->view().colours.modeControl, c.modeControl);
+      EXPECT_EQ(cga->view().colours.colourSelect, c.colourSelect);
     }
     if (const MdaCard* mda = board.hw.mda()) {
       EXPECT_TRUE(mda->view().videoEnabled);
@@ -399,15 +399,15 @@ TEST(VideoBiosProgramsTheCards, EgaModesLeaveTheDisplayTheModeDescribes) {
     bool sixtyFour;
   };
   const Case cases[] = {
-      {"40 x 25 standard", K::EgaColor, 0x01, false, false, 320, 200, 40, 8, false},
-      {"80 x 25 standard", K::EgaColor, 0x03, false, false, 640, 200, 80, 8, false},
+      {"40 x 25 standard", K::EgaColour, 0x01, false, false, 320, 200, 40, 8, false},
+      {"80 x 25 standard", K::EgaColour, 0x03, false, false, 640, 200, 80, 8, false},
       {"80 x 25 enhanced", K::Ega64, 0x03, false, false, 640, 350, 80, 14, true},
       {"cga 320 x 200", K::Ega64, 0x04, true, false, 320, 200, 40, 2, false},
-      {"cga 640 x 200", K::EgaColor, 0x06, true, false, 640, 200, 80, 2, false},
-      {"320 x 200", K::EgaColor, 0x0D, true, true, 320, 200, 40, 1, false},
+      {"cga 640 x 200", K::EgaColour, 0x06, true, false, 640, 200, 80, 2, false},
+      {"320 x 200", K::EgaColour, 0x0D, true, true, 320, 200, 40, 1, false},
       {"640 x 200", K::Ega64, 0x0E, true, true, 640, 200, 80, 1, false},
       {"640 x 350", K::Ega64, 0x10, true, true, 640, 350, 80, 1, true},
-      {"640 x 350 standard", K::EgaColor, 0x10, true, true, 640, 350, 80, 1, false},
+      {"640 x 350 standard", K::EgaColour, 0x10, true, true, 640, 350, 80, 1, false},
       {"mono text", K::EgaMono, 0x07, false, false, 640, 350, 80, 14, false},
       {"mono 640 x 350", K::EgaMono, 0x0F, true, true, 640, 350, 80, 1, false},
   };
@@ -447,7 +447,7 @@ TEST(VideoBiosProgramsTheCards, EgaPaletteFunctionsReachThePaletteRegisters) {
 }
 
 TEST(VideoBiosProgramsTheCards, CgaPaletteFunctionReachesTheColourSelect) {
-  for (AdapterKind kind : {K::Cga, K::EgaColor}) {
+  for (AdapterKind kind : {K::Cga, K::EgaColour}) {
     BiosBoard board({kind});
     board.setMode(4);
     Regs r;
@@ -457,8 +457,8 @@ TEST(VideoBiosProgramsTheCards, CgaPaletteFunctionReachesTheColourSelect) {
     r.ax = 0x0B00;
     r.bx = 0x0012;  // background 2, intensity
     board.m.intr(0x10, r);
-    uint8_t select = kind == K::Cga ? board.hw.cga()->view().colors.colorSelect
-                                    : board.hw.ega()->view().cgaColors.colorSelect;
+    uint8_t select = kind == K::Cga ? board.hw.cga()->view().colours.colourSelect
+                                    : board.hw.ega()->view().cgaColours.colourSelect;
     EXPECT_EQ(select, 0x32) << int(kind);
   }
 }
@@ -484,7 +484,7 @@ TEST(VideoBiosProgramsTheCards, ThroughTheMachinesPortsAtTheirCost) {
       {"cga", {K::Cga}, 0x04, vp::kColourModeControl, 0x2A},
       {"mda", {K::Mda}, 0x07, vp::kMonoModeControl, 0x29},
       {"hercules", {K::Hgc}, 0x07, vp::kMonoModeControl, 0x29},
-      {"ega", {K::EgaColor}, 0x06, vp::kColourModeControl, 0x1E},
+      {"ega", {K::EgaColour}, 0x06, vp::kColourModeControl, 0x1E},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

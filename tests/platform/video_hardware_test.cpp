@@ -30,7 +30,7 @@ TEST(VideoCrtc, AnswersWhereAnAdapterIsAndReadsFFhWhereNoneIs) {
       {"mda", {AdapterKind::Mda}, true, false},
       {"hgc", {AdapterKind::Hgc}, true, false},
       {"cga", {AdapterKind::Cga}, false, true},
-      {"ega-color", {AdapterKind::EgaColor}, false, true},
+      {"ega-color", {AdapterKind::EgaColour}, false, true},
       {"ega-mono", {AdapterKind::EgaMono}, true, false},
       {"mda+cga", {AdapterKind::Mda, AdapterKind::Cga}, true, true},
       {"hgc+ega-64", {AdapterKind::HgcPlus, AdapterKind::Ega64}, true, true},
@@ -157,7 +157,7 @@ void mapMask(Machine& m, uint8_t value) {
 }
 
 TEST(VideoEgaPlanes, ReadMapSelectChoosesThePlaneACpuReadSees) {
-  VideoPc pc({AdapterKind::EgaColor});
+  VideoPc pc({AdapterKind::EgaColour});
   pc.int10(0x000E);
   for (uint8_t plane = 0; plane < 4; ++plane) {
     mapMask(pc.m, uint8_t(1 << plane));
@@ -194,7 +194,7 @@ TEST(VideoEgaPlanes, WriteModeTwoSetsTheMaskedDotsInEveryPlaneFromTheColour) {
 }
 
 TEST(VideoEgaPlanes, WriteModeZeroHonoursMapMaskBitMaskAndLogicalFunction) {
-  VideoPc pc({AdapterKind::EgaColor});
+  VideoPc pc({AdapterKind::EgaColour});
   pc.int10(0x000D);
   mapMask(pc.m, 0x0F);
   pc.m.write8(0xA0100, 0xF0);  // all planes F0h
