@@ -72,7 +72,7 @@ PixelArea pixelAreaOf(const DriverContext& ctx, uint16_t pixelsPerByte) {
   a.bytesPerRow = uint16_t((a.width + pixelsPerByte - 1) / pixelsPerByte);
   // Every printable mode fits (at most 184 x 84 pixels, 7728 bytes); a
   // BIOS reporting taller characters must still not write past the area.
-  uint16_t fitting = a.bytesPerRow ? uint16_t(dv::kMenuSaveAreaSize / a.bytesPerRow) : 0;
+  uint16_t fitting = a.bytesPerRow ? uint16_t(dv::kMenuSaveAreaSize / a.bytesPerRow) : uint16_t(0);
   a.rows = std::min(a.height, fitting);
   return a;
 }

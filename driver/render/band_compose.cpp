@@ -32,7 +32,7 @@ void addPart(const DriverContext& ctx, const BandLayout& layout, ValueStamps& ou
   uint16_t buffer = bandBufferOffset(ctx, bufferPair * 2 + p.strike);
   uint16_t column = uint16_t(buffer + p.column * layout.bytesPerColumn);
   if (layout.bytesPerColumn == 1) {
-    uint8_t bits = dot < 8 ? uint8_t(part >> dot) : 0;
+    uint8_t bits = dot < 8 ? uint8_t(part >> dot) : uint8_t(0);
     if (bits != 0) out.stamps[out.count++] = Stamp{column, bits};
     return;
   }
