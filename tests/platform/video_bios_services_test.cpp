@@ -63,7 +63,7 @@ TEST(VideoBiosCgaPalette, SetsThePaletteByteAndTheDisplayFollows) {
   VideoPc pc({K::Cga});
   pc.int10(0x0004);
   for (uint16_t value = 1; value < 4; ++value) pc.int10(uint16_t(0x0C00 | value), 0, uint16_t(2 * value), 0);
-  auto file = std::filesystem::path(::testing::TempDir()) / "review1_cga_palette.png";
+  auto file = std::filesystem::path(::testing::TempDir()) / "cga_palette.png";
   for (const auto& s : steps) {
     SCOPED_TRACE(s.name);
     if (s.bx != 0xFFFF) pc.int10(0x0B00, s.bx);

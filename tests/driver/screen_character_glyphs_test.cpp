@@ -9,11 +9,11 @@
 namespace dumpo::screen_test {
 namespace {
 
-using ReviewCharacterSets = ScreenFixture;
+using CharacterSetGlyphs = ScreenFixture;
 
 bool isBlankCode(int code) { return code == 0x00 || code == 0x20 || code == 0xFF; }
 
-TEST_F(ReviewCharacterSets, EveryCodePointHasItsOwnGlyphAndTheBlanksAreEmpty) {
+TEST_F(CharacterSetGlyphs, EveryCodePointHasItsOwnGlyphAndTheBlanksAreEmpty) {
   struct Set {
     Area area;
     uint16_t rows;

@@ -17,7 +17,7 @@ class SerialPortsTest : public ::testing::Test {
   void SetUp() override {
     // One folder per test: ctest runs the tests of this file side by side.
     dir = fs::path(::testing::TempDir()) /
-          ("review1_serial_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("serial_ports_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     // COM1 takes one byte, COM2 is listed by the BIOS but has nothing attached.

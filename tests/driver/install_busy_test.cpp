@@ -43,7 +43,7 @@ struct EarlyKeys : InstallFixture {
   }
 };
 
-TEST(ReviewInstallBusy, NoJobStartsBeforeTheStartUpHasFinished) {
+TEST(InstallBusy, NoJobStartsBeforeTheStartUpHasFinished) {
   for (const BuildProfile* p : {&kProfile24H, &kProfile24L, &kProfile9}) {
     EarlyKeys f;
     testing::ProgramEnded end = f.run(*p, kPsp, "CGA LPT1 GRAFTABL");
