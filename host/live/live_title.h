@@ -1,0 +1,23 @@
+// The title a live window shows: "CGA, mode 3, LPT1: 1234 bytes".
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/live/live_printers.h"
+#include "platform/video/video_system.h"
+
+namespace host::live {
+
+// "MDA", "Hercules", "Hercules Plus", "CGA", "EGA".
+std::string adapterName(pc::AdapterKind kind);
+bool isMonochrome(pc::AdapterKind kind);
+// The adapter of the active display: the first of its kind in the set-up.
+std::optional<pc::AdapterKind> activeAdapter(const pc::VideoConfig& video, bool monochromeActive);
+
+// ADAPTER, MODE[, PORT: N bytes[ (printing)]]...; MODE as the video system
+// names it ("mode 3", "Hercules graphics").
+std::string liveTitle(const std::string& adapter, const std::string& mode, const std::vector<PrinterView>& printers);
+
+}  // namespace host::live
