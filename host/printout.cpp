@@ -1,3 +1,4 @@
+#include "host/png_writer.h"
 #include "host/printout.h"
 
 #include <unistd.h>
@@ -10,7 +11,6 @@
 #include "host/printout_escp.h"
 #include "host/printout_head.h"
 #include "host/printout_paper.h"
-#include "platform/video/png_file.h"
 
 namespace host {
 
@@ -55,7 +55,7 @@ void writeInPlaceOf(const fs::path& png, const pc::DisplayImage& picture) {
   const fs::path temporary = temporaryBeside(png);
   std::error_code ignored;
   try {
-    pc::writePng(temporary, picture);
+    writePng(temporary, picture);
   } catch (const std::exception& e) {
     fs::remove(temporary, ignored);
     throw std::runtime_error(writeFailure(png, temporary, e));

@@ -5,13 +5,13 @@
 #include "host/monitor_shape.h"
 #include "host/printout.h"
 #include "host/printout_paper.h"
+#include "host/png_writer.h"
 #include "host/session.h"
 #include "host/session_args.h"
 #include "host/session_command.h"
 #include "host/wav_file.h"
 #include "platform/bios/bios_data_area.h"
 #include "platform/hex.h"
-#include "platform/video/png_file.h"
 
 namespace host {
 
@@ -50,9 +50,9 @@ void Session::reportScreen(const Command&) {
 
 // One pixel per dot, or with `aspect` the 4:3 shape the monitor showed.
 void Session::saveScreen(const Command& c) {
-  if (c.args.size() == 1) return pc_->video().savePng(outputFile(c.args[0].text));
-  if (c.args[1].text != "aspect") throw usageError(c);
-  pc::writePng(outputFile(c.args[0].text), toMonitorShape(pc_->video().displayImage()));
+  if (c.args.size() == 2 && c.args[1].text != "aspect") throw usageError(c);
+  pc::DisplayImage screen = pc_->video().displayImage();
+  writePng(outputFile(c.args[0].text), c.args.size() == 2 ? toMonitorShape(screen) : screen);
 }
 
 namespace {

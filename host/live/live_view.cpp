@@ -37,15 +37,19 @@ std::string LiveView::modeText() {
   return "mode " + std::to_string(pc::bda::biosData(pc_.machine()).get(pc::bda::kVideoMode));
 }
 
+ScreenSource screenOf(pc::VideoSystem& video) {
+  return [&video](pc::DisplayPhase phase) { return video.displayImage(phase); };
+}
+
 LiveSnapshot LiveView::snapshot() {
   LiveSnapshot s;
   pc::Machine& m = pc_.machine();
   s.at = m.now();
-  s.picture = screen_();
   bool mono = monochromeActive();
+  s.blink = blinkPhase(s.at, mono);
+  s.picture = screen_(pc::DisplayPhase{s.blink.cursorOn, s.blink.charactersOn});
   bool text = !pc_.video().imageFormat().has_value();
   s.cursor = cursorOf(m, s.picture.width, s.picture.height, text);
-  s.blink = blinkPhase(s.at, mono);
   s.printers = activity_.update([this](pc::PortName p) { return pc_.printers().bytesAccepted(p); }, s.at);
   auto adapter = activeAdapter(video_, mono);
   s.title = liveTitle(adapter ? adapterName(*adapter) : "no display", modeText(), s.printers);

@@ -15,8 +15,10 @@
 
 namespace host::live {
 
-// The picture the active display shows, as save-screen draws it.
-using ScreenSource = std::function<pc::DisplayImage()>;
+// The picture the active display shows, in the blink phase asked for.
+using ScreenSource = std::function<pc::DisplayImage(pc::DisplayPhase)>;
+// A real PC's video system as the source.
+ScreenSource screenOf(pc::VideoSystem& video);
 
 struct LiveSnapshot {
   pc::VirtualTime at = 0;

@@ -24,6 +24,7 @@ struct TextScreen {
   const uint8_t* font;  // 8 x cellHeight glyphs
   bool mono;
   bool blinkBit;        // attribute bit 7 blinks instead of brightening the background
+  DisplayPhase phase;   // blinking characters and the cursor shown or not
   uint32_t cursor;      // cell address of the cursor (words), or UINT32_MAX
   int cursorStart, cursorEnd;
 };
@@ -80,7 +81,9 @@ void drawText(const TextScreen& t, const TextColours& colours, DisplayImage& img
         int back = t.blinkBit ? (attr >> 4) & 7 : attr >> 4;
         c = {colours[size_t(attr & 15)], colours[size_t(back & 15)], false};
       }
-      bool cursorHere = t.cursor == (t.start / 2 + cellIndex) % (t.mask / 2 + 1);
+      // A blinking character in its dark phase shows its background only.
+      if (t.blinkBit && (attr & 0x80) && !t.phase.blinkingOn) c = {c.back, c.back, false};
+      bool cursorHere = t.phase.cursorOn && t.cursor == (t.start / 2 + cellIndex) % (t.mask / 2 + 1);
       const uint8_t* glyph = &t.font[size_t(ch) * size_t(t.cellHeight)];
       for (int r = 0; r < t.cellHeight; ++r) {
         uint8_t bits = glyph[r];
@@ -103,8 +106,9 @@ void drawText(const TextScreen& t, const TextColours& colours, DisplayImage& img
 }
 
 TextScreen textScreen(const uint8_t* ram, uint32_t mask, const CrtcView& crtc, int columns, int cellWidth,
-                      int cellHeight, bool mono, bool blinkBit) {
+                      int cellHeight, bool mono, bool blinkBit, DisplayPhase phase) {
   TextScreen t{};
+  t.phase = phase;
   t.ram = ram;
   t.mask = mask;
   t.start = uint32_t(crtc.startAddress) * 2;
@@ -195,7 +199,7 @@ TextColours egaTextColours(const EgaCard::View& view) {
   return colours;
 }
 
-DisplayImage drawMono(const VideoHardware& hw) {
+DisplayImage drawMono(const VideoHardware& hw, DisplayPhase phase) {
   if (const HerculesCard* hgc = hw.herculesCard(); hgc && hgc->view().graphics) {
     return drawHerculesGraphics(hw.monoRam.data(), hgc->view());
   }
@@ -205,7 +209,8 @@ DisplayImage drawMono(const VideoHardware& hw) {
   }
   DisplayImage img = blank(720, 350);
   uint32_t mask = hw.monoTextMask();
-  drawText(textScreen(hw.monoRam.data(), mask, hw.crtcView(true), 80, 9, 14, true, true), cgaTextColours(), img);
+  drawText(textScreen(hw.monoRam.data(), mask, hw.crtcView(true), 80, 9, 14, true, true, phase), cgaTextColours(),
+           img);
   return img;
 }
 
@@ -215,7 +220,7 @@ DisplayImage drawColourText(const TextScreen& t, const TextColours& colours) {
   return img;
 }
 
-DisplayImage drawEga(const VideoHardware& hw) {
+DisplayImage drawEga(const VideoHardware& hw, DisplayPhase phase) {
   const EgaCard& ega = *hw.ega();
   EgaCard::View view = ega.view();
   if (view.graphics && !view.planar) {
@@ -225,19 +230,19 @@ DisplayImage drawEga(const VideoHardware& hw) {
   // The ROM fonts have 8 and 14 rows.
   int cellHeight = view.cellHeight >= 14 ? 14 : 8;
   TextScreen t = textScreen(hw.colourRam.data(), 0x7FFF, view.crtc, view.columns, view.columns == 40 ? 16 : 8,
-                            cellHeight, false, view.blink);
+                            cellHeight, false, view.blink, phase);
   return drawColourText(t, egaTextColours(view));
 }
 
-DisplayImage drawColour(const VideoHardware& hw) {
-  if (hw.colour == ColourCard::Ega) return drawEga(hw);
+DisplayImage drawColour(const VideoHardware& hw, DisplayPhase phase) {
+  if (hw.colour == ColourCard::Ega) return drawEga(hw, phase);
   CgaCard::View view = hw.cga()->view();
   if (view.colours.graphics()) {
     return drawCgaGraphics(hw.colourRam.data(), view.colours.modeControl, view.colours.colourSelect);
   }
   int columns = view.colours.eightyColumns() ? 80 : 40;
   TextScreen t = textScreen(hw.colourRam.data(), 0x3FFF, view.crtc, columns, columns == 40 ? 16 : 8, 8, false,
-                            view.colours.blink());
+                            view.colours.blink(), phase);
   return drawColourText(t, cgaTextColours());
 }
 
@@ -253,8 +258,8 @@ uint32_t rgbOf64(int c) {
   return level(2, 5) << 16 | level(1, 4) << 8 | level(0, 3);
 }
 
-DisplayImage renderDisplay(const VideoHardware& hw, bool monochrome) {
-  return monochrome ? drawMono(hw) : drawColour(hw);
+DisplayImage renderDisplay(const VideoHardware& hw, bool monochrome, DisplayPhase phase) {
+  return monochrome ? drawMono(hw, phase) : drawColour(hw, phase);
 }
 
 }  // namespace pc

@@ -15,9 +15,17 @@ struct DisplayImage {
   std::vector<uint32_t> rgb;  // 0xRRGGBB, row after row
 };
 
-// The picture of the monochrome or the colour display: text with the
-// cursor drawn steadily and blinking characters visible, or graphics.
-DisplayImage renderDisplay(const VideoHardware& hw, bool monochrome);
+// Where the display's blink stands: the cursor and the blinking characters
+// shown or not. save-screen draws both shown, so a screen always gives the
+// same picture; a live view follows the blink.
+struct DisplayPhase {
+  bool cursorOn = true;
+  bool blinkingOn = true;
+};
+
+// The picture of the monochrome or the colour display: text with its
+// cursor and blinking characters in `phase`, or graphics.
+DisplayImage renderDisplay(const VideoHardware& hw, bool monochrome, DisplayPhase phase = {});
 
 // The four colours of CGA 320 x 200 graphics (two of 640 x 200) for the
 // mode control (3D8h) and colour select (3D9h) registers.

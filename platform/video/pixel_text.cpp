@@ -22,6 +22,8 @@ class GlyphIndex {
         bool printable = code >= 0x21 && code != 0x7F && code != 0xFF;
         if (printable != (pass == 0)) continue;
         std::string rows(reinterpret_cast<const char*>(font + code * height), size_t(height));
+        // A blank glyph has no ink to match: such a cell reads as a blank.
+        if (rows.find_first_not_of('\0') == std::string::npos) continue;
         codes_.emplace(rows, uint8_t(code));
       }
     }

@@ -8,7 +8,6 @@
 #include "platform/guest/video_ports.h"
 #include "platform/video/cp437.h"
 #include "platform/video/display_image.h"
-#include "platform/video/png_file.h"
 #include "platform/video/video_bios.h"
 #include "platform/video/video_hardware.h"
 #include "platform/video/video_modes.h"
@@ -139,10 +138,10 @@ std::vector<std::string> VideoSystem::screenLines() {
   return lines;
 }
 
-DisplayImage VideoSystem::displayImage() { return renderDisplay(impl_->hw, impl_->bios.monoActive()); }
+DisplayImage VideoSystem::displayImage() { return displayImage(DisplayPhase{}); }
 
-void VideoSystem::savePng(const std::filesystem::path& file) {
-  writePng(file, renderDisplay(impl_->hw, impl_->bios.monoActive()));
+DisplayImage VideoSystem::displayImage(DisplayPhase phase) {
+  return renderDisplay(impl_->hw, impl_->bios.monoActive(), phase);
 }
 
 namespace {

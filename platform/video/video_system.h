@@ -24,6 +24,7 @@ struct VideoConfig {
 };
 
 struct DisplayImage;
+struct DisplayPhase;
 
 // The picture a graphics screen takes (load-image): its size in dots, and
 // how a message names what is shown ("mode 4", "Hercules graphics").
@@ -47,8 +48,10 @@ class VideoSystem {
   void setActiveDisplay(bool monochrome);             // display mono|color
   void setHercules(bool graphics, int page);          // hercules graphics|text [page]
   std::vector<std::string> screenLines();             // active text page, 25 lines, UTF-8
-  void savePng(const std::filesystem::path& file);    // what the display shows
-  DisplayImage displayImage();                        // the same as a picture
+  // What the display shows, as save-screen draws it (the host writes the
+  // PNG), or in a live view's blink phase.
+  DisplayImage displayImage();
+  DisplayImage displayImage(DisplayPhase phase);
   // The picture the active display's graphics take; nothing in a text mode.
   std::optional<ImageFormat> imageFormat();
   // The mode numbers the video BIOS of this set-up takes.

@@ -10,7 +10,6 @@
 #include "host/live/live_scale.h"
 #include "host/live/live_title.h"
 #include "host/live/live_view.h"
-#include "host/live/png_screen_source.h"
 #include "platform/guest/bios_data.h"
 #include "platform/pc.h"
 
@@ -203,7 +202,7 @@ class LiveViewOfAPc : public ::testing::Test {
 };
 
 TEST_F(LiveViewOfAPc, TheSnapshotShowsTheScreenCursorPrinterAndTitle) {
-  LiveView view(*pc_, config_, pngScreenSource(pc_->video(), dir_ / "screen.png"));
+  LiveView view(*pc_, config_, screenOf(pc_->video()));
   LiveSnapshot s = view.snapshot();
   EXPECT_EQ(s.picture.width, 640);
   EXPECT_EQ(s.picture.height, 200);

@@ -11,7 +11,7 @@
 
 #include "host/host_files.h"
 #include "platform/video/display_image.h"
-#include "platform/video/png_file.h"
+#include "host/png_writer.h"
 
 namespace host::test {
 
@@ -55,7 +55,7 @@ inline std::string claimingPng(uint32_t width, uint32_t height) {
 inline std::string encodedPng(const pc::DisplayImage& image) {
   std::filesystem::path scratch =
       std::filesystem::temp_directory_path() / ("png_bytes_" + std::to_string(::getpid()) + ".png");
-  pc::writePng(scratch, image);
+  host::writePng(scratch, image);
   std::string bytes = readHostFile(scratch).value_or("");
   std::filesystem::remove(scratch);
   return bytes;

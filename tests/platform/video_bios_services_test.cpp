@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/png_writer.h"
 #include "platform/guest/bios_data.h"
 #include "tests/platform/video_fixture.h"
 #include "tests/png_read_back.h"
@@ -68,7 +69,7 @@ TEST(VideoBiosCgaPalette, SetsThePaletteByteAndTheDisplayFollows) {
     SCOPED_TRACE(s.name);
     if (s.bx != 0xFFFF) pc.int10(0x0B00, s.bx);
     EXPECT_EQ(pc.bda(bda::kPaletteByte), s.paletteByte);
-    pc.video->savePng(file);
+    host::writePng(file, pc.video->displayImage());
     DisplayImage image = test::readPngFile(file);
     // Mode 4 dots are two image pixels wide: value v stands at x = 2v.
     for (int v = 0; v < 4; ++v) EXPECT_EQ(image.rgb[size_t(4 * v)], s.rgb[v]) << "value " << v;

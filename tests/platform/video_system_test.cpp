@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/png_writer.h"
 #include "platform/guest/bios_data.h"
 #include "tests/platform/video_fixture.h"
 #include "tests/png_read_back.h"
@@ -84,7 +85,7 @@ TEST(VideoSavePng, HasOnePixelPerDisplayDot) {
       pc.int10(uint16_t(c.mode));
     }
     auto file = tempFile("size.png");
-    pc.video->savePng(file);
+    host::writePng(file, pc.video->displayImage());
     DisplayImage image = test::readPngFile(file);
     EXPECT_EQ(image.width, c.width);
     EXPECT_EQ(image.height, c.height);
@@ -96,7 +97,7 @@ TEST(VideoSavePng, TextCellsInTheAdaptersColours) {
   pc.int10(0x0200, 0, 0, 0x1800);  // the cursor out of the way, on row 24
   putText(pc.m, 0xB8000, "\xDB ", 0x1E);  // full block: yellow on blue
   auto file = tempFile("cells.png");
-  pc.video->savePng(file);
+  host::writePng(file, pc.video->displayImage());
   DisplayImage image = test::readPngFile(file);
   EXPECT_EQ(image.rgb[0], 0xFFFF55u);
   EXPECT_EQ(image.rgb[8 + 3 * 640], 0x0000AAu);
@@ -108,7 +109,7 @@ TEST(VideoSavePng, TextCellsInTheAdaptersColours) {
   mono.int10(0x0200, 0, 0, 0x1800);
   // Bright; C0h-DFh continue into the ninth dot, other characters do not.
   putText(mono.m, 0xB0000, "\xDB\xC4\xB1", 0x0F);
-  mono.video->savePng(file);
+  host::writePng(file, mono.video->displayImage());
   image = test::readPngFile(file);
   EXPECT_EQ(image.rgb[0], 0x55FF55u);
   EXPECT_EQ(image.rgb[8], 0x55FF55u);
@@ -125,7 +126,7 @@ TEST(VideoSavePng, HerculesShowsThePageItWasSwitchedTo) {
   pc.m.write8(0xB8000, 0x80);  // page 1, line 0, first dot
   EXPECT_EQ(bda::biosData(pc.m).get(bda::kVideoMode), 7);
   auto file = tempFile("hgc.png");
-  pc.video->savePng(file);
+  host::writePng(file, pc.video->displayImage());
   DisplayImage image = test::readPngFile(file);
   EXPECT_NE(image.rgb[0], 0u);
   EXPECT_EQ(image.rgb[1], 0u);
@@ -227,6 +228,41 @@ TEST(VideoLoadImage, RefusesWrongSizesAndTextModes) {
   image.rgb.resize(100);
   EXPECT_THROW(pc.video->loadImage(image), std::runtime_error);
   EXPECT_EQ(pc.m.read8(0xB8000), 0);  // nothing loaded
+}
+
+}  // namespace
+}  // namespace pc
+
+namespace pc {
+namespace {
+
+// The live view's blink: the cursor and blinking characters shown or not;
+// save-screen's picture is the phase with both shown.
+TEST(VideoDisplayPhase, TheCursorAndBlinkingCharactersFollowThePhase) {
+  VideoPc pc(VideoConfig{{AdapterKind::Cga}});
+  pc.int10(0x0003);
+  pc.int10(0x0200, 0, 0, 0x0000);         // cursor at the top left
+  pc.int10(0x0941, 0x0087, 1);            // a blinking "A" there
+  pc.int10(0x0200, 0, 0, 0x0005);         // the cursor moved away, row 0 column 5
+  DisplayImage shown = pc.video->displayImage();
+  auto inked = [](const DisplayImage& image, int x0, int y0) {
+    int dots = 0;
+    for (int y = y0; y < y0 + 8; ++y) {
+      for (int x = x0; x < x0 + 8; ++x) dots += image.rgb[size_t(y * image.width + x)] != 0;
+    }
+    return dots;
+  };
+  struct Case {
+    DisplayPhase phase;
+    bool letter, cursor;
+  } cases[] = {{{true, true}, true, true}, {{false, true}, true, false}, {{true, false}, false, true},
+               {{false, false}, false, false}};
+  for (const Case& k : cases) {
+    DisplayImage image = pc.video->displayImage(k.phase);
+    EXPECT_EQ(inked(image, 0, 0) > 0, k.letter) << k.phase.cursorOn << k.phase.blinkingOn;
+    EXPECT_EQ(inked(image, 5 * 8, 0) > 0, k.cursor) << k.phase.cursorOn << k.phase.blinkingOn;
+  }
+  EXPECT_EQ(shown.rgb, pc.video->displayImage(DisplayPhase{true, true}).rgb);
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 
 #include "platform/video/display_image.h"
 
-namespace pc {
+namespace host {
 
 // Throw std::runtime_error with the file name and the reason.
-void writePng(const std::filesystem::path& file, const DisplayImage& image);
+void writePng(const std::filesystem::path& file, const pc::DisplayImage& image);
 
-}  // namespace pc
+}  // namespace host

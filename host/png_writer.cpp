@@ -1,4 +1,4 @@
-#include "platform/video/png_file.h"
+#include "host/png_writer.h"
 
 #include <stdexcept>
 
@@ -6,11 +6,11 @@
 #include <png.h>
 #endif
 
-namespace pc {
+namespace host {
 
 #ifdef DUMPO_HAVE_PNG
 
-void writePng(const std::filesystem::path& file, const DisplayImage& image) {
+void writePng(const std::filesystem::path& file, const pc::DisplayImage& image) {
   std::vector<uint8_t> bytes;
   bytes.reserve(image.rgb.size() * 3);
   for (uint32_t c : image.rgb) {
@@ -32,10 +32,10 @@ void writePng(const std::filesystem::path& file, const DisplayImage& image) {
 
 #else
 
-void writePng(const std::filesystem::path& file, const DisplayImage&) {
+void writePng(const std::filesystem::path& file, const pc::DisplayImage&) {
   throw std::runtime_error("cannot write " + file.string() + ": built without libpng");
 }
 
 #endif
 
-}  // namespace pc
+}  // namespace host
