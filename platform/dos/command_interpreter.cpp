@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/batch_parameters.h"
 #include "platform/dos/batch_reader.h"
 #include "platform/dos/dos_names.h"
 #include "platform/dos/shell_calls.h"
@@ -100,6 +101,7 @@ class CommandInterpreter {
   struct Batch {
     std::string file;  // full name, so a CD inside the batch does not lose it
     uint32_t offset = 0;
+    BatchParameters parameters;  // %0..%9
   };
 
   std::string commandTail() {
@@ -137,10 +139,13 @@ class CommandInterpreter {
     line = trimLeft(line);
     if (line.empty() || line.front() == ':') return;
     bool silent = line.front() == '@';
-    if (silent) line = trimLeft(line.substr(1));
-    if (line.empty()) return;
-    if (echo_ && !silent) write("\r\n" + prompt() + std::string(line) + "\r\n");
-    execute(std::string(line));
+    if (silent) line = line.substr(1);
+    std::string expanded =
+        expandBatchLine(line, batch_->parameters, [this](std::string_view name) { return env_.value(name); });
+    std::string_view text = trimLeft(expanded);
+    if (text.empty()) return;
+    if (echo_ && !silent) write("\r\n" + prompt() + std::string(text) + "\r\n");
+    execute(std::string(text));
   }
 
   void execute(const std::string& text) {
@@ -161,7 +166,7 @@ class CommandInterpreter {
     std::string_view name;
     Run run;
   };
-  static constexpr size_t kInternalCount = 16;
+  static constexpr size_t kInternalCount = 17;
   static const std::array<Internal, kInternalCount>& internals() {
     static constexpr std::array<Internal, kInternalCount> kInternals = {{
       Internal{"ECHO", &CommandInterpreter::echoCommand},     Internal{"REM", &CommandInterpreter::remCommand},
@@ -172,6 +177,7 @@ class CommandInterpreter {
       Internal{"PROMPT", &CommandInterpreter::promptCommand}, Internal{"CLS", &CommandInterpreter::clsCommand},
       Internal{"VER", &CommandInterpreter::verCommand},       Internal{"DIR", &CommandInterpreter::dirCommand},
       Internal{"TYPE", &CommandInterpreter::typeCommand},     Internal{"MODE", &CommandInterpreter::modeCommand},
+      Internal{"SHIFT", &CommandInterpreter::shiftCommand},
     }};
     return kInternals;
   }
@@ -207,6 +213,11 @@ class CommandInterpreter {
   }
 
   void pauseCommand(std::string_view) { pauseForKey(dos_); }
+
+  // Outside a batch file SHIFT does nothing.
+  void shiftCommand(std::string_view) {
+    if (batch_) batch_->parameters.shift();
+  }
 
   void gotoCommand(std::string_view rest) {
     if (!batch_) return;
@@ -322,7 +333,7 @@ class CommandInterpreter {
       return;
     }
     if (extensionOf(*program) == ".BAT") {
-      batch_ = Batch{absoluteName(*program), 0};  // control passes; no return
+      batch_ = Batch{absoluteName(*program), 0, BatchParameters(line)};  // control passes; no return
       return;
     }
     std::string_view tail = line.substr(n);

@@ -1,0 +1,2 @@
+SET DRUCKER=LPT1
+DUMPO24H CGA %drucker% %1
