@@ -6,6 +6,7 @@
 #include "host/cli_commands.h"
 #include "host/host_files.h"
 #include "host/message_text.h"
+#include "host/window/window_run.h"
 
 namespace host {
 
@@ -38,7 +39,8 @@ void refuseEmptyValues(const Invocation& inv) {
 // --printout-listing stands alone: any other option would be ignored.
 void refuseCompanyOfListing(const Invocation& inv) {
   bool others = inv.script || inv.drive || inv.out || inv.transcript || inv.pins || inv.maxPages ||
-                inv.pcTimeLimit || inv.timeLimit || inv.printoutIn || inv.traceCategories || inv.demo;
+                inv.pcTimeLimit || inv.timeLimit || inv.printoutIn || inv.traceCategories || inv.demo ||
+                inv.window || inv.mute;
   if (others) throw BadInvocation("--printout-listing takes nothing else beside its two files");
 }
 
@@ -48,7 +50,9 @@ int dispatch(Invocation inv) {
     refuseCompanyOfListing(inv);
     return writeListing(inv);
   }
+  if (inv.window) return window::runWindow(inv);
   if (inv.printoutIn) return drawPrintout(inv);
+  if (inv.mute) throw BadInvocation("--mute belongs to --window");
   return runSession(std::move(inv));
 }
 

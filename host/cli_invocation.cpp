@@ -16,6 +16,8 @@ const char* const kDescription =
 
 const char* const kFooter =
     "TIME is seconds (90, 2.5) or 500ms, 90s, 10m, 1h.\n"
+    "Host keys in the window: every key goes to the PC as its keyboard sends it; Ctrl+Alt+P is PrtSc "
+    "(the desktop often keeps PrtSc for itself); Ctrl+Pause is Ctrl+Break, Alt+PrtSc System Request.\n"
     "Exit code: 0 when every command ran, 1 when a command failed or an output could not be written (the "
     "line number and the reason on standard error), 2 for a bad invocation. SIGINT and SIGTERM end a "
     "session as a failed command does.";
@@ -63,6 +65,11 @@ struct Parser {
         ->expected(2)
         ->type_name("CATEGORIES FILE");
     app.add_flag("--demo", inv.demo, "run the built-in demo session; its outputs go to demo-out/ unless --out");
+    app.add_flag("--window", inv.window,
+                 "a session at the keyboard in a window: the script's lines run first (default: a CGA and a "
+                 "printer on LPT1 writing OUT/lpt1.prn), then COMMAND.COM runs AUTOEXEC.BAT and reads what is "
+                 "typed at its prompt; EXIT or closing the window ends it (host keys below)");
+    app.add_flag("--mute", inv.mute, "the window's PC speaker stays silent");
     app.add_option("--printout", printout,
                    "draw the page(s) a dot-matrix printer makes of the bytes in PRINTER-FILE as a PNG picture (- for "
                    "standard output), at most 20 pages unless --max-pages N")

@@ -21,6 +21,8 @@ struct Invocation {
   std::optional<std::string> listingIn, listingOut;    // --printout-listing IN LISTING
   std::optional<std::string> traceCategories, traceFile;
   bool demo = false;
+  bool window = false;  // --window: a session at the keyboard
+  bool mute = false;
   bool help = false;
   bool version = false;
 };

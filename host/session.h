@@ -56,6 +56,15 @@ class Session {
   // Every command a script may give: each group's rows in turn.
   static const CommandTable& commands();
 
+  // For a live front end once the commands have run: the PC (switched on
+  // here when no command did), its runner and the set-up it was built from.
+  pc::Pc& livePc() {
+    if (!pc_) powerOn();
+    return *pc_;
+  }
+  PcRunner& liveRunner() { return *runner_; }
+  const pc::PcConfig& liveConfig() const { return config_; }
+
  private:
   // A key command that waits for a tick or a count of printer bytes.
   struct Scheduled {

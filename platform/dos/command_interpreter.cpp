@@ -28,6 +28,7 @@ using namespace shell;
 constexpr uint16_t kImageParagraphs = 0x30;  // scratch area behind the prefix
 constexpr uint16_t kScratchOffset = 0x100;
 constexpr uint8_t kMaxPromptLine = 127;
+constexpr std::string_view kAutoexec = "\\AUTOEXEC.BAT";
 constexpr size_t kMaxTail = 126;
 constexpr uint16_t kAttrDirectory = 0x10;
 
@@ -86,6 +87,11 @@ class CommandInterpreter {
       execute(std::string(trimLeft(rest.substr(2))));
       runBatch();
       return lastCode_;
+    }
+    // The shell of a session at the keyboard: AUTOEXEC.BAT first.
+    if (rest.size() >= 2 && rest[0] == '/' && (rest[1] == 'P' || rest[1] == 'p') && dos_.attributes(std::string(kAutoexec)).ok) {
+      batch_ = Batch{std::string(kAutoexec), 0};
+      runBatch();
     }
     while (!exit_) {
       write("\r\n" + prompt());

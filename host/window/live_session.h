@@ -1,0 +1,68 @@
+// A session at the keyboard: the script's commands run first as in a
+// batch session, then COMMAND.COM runs AUTOEXEC.BAT and reads what is typed
+// at its prompt until EXIT, paced to the wall clock. Independent of any
+// window toolkit: a front end hands in key events and shows snapshots.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+#include "host/live/key_translator.h"
+#include "host/live/live_clock.h"
+#include "host/live/live_pacer.h"
+#include "host/live/live_view.h"
+#include "host/script.h"
+#include "host/session.h"
+
+namespace host::window {
+
+class LiveSession {
+ public:
+  LiveSession(SessionOptions options, std::ostream& transcript, live::LiveClock& clock);
+  ~LiveSession();
+  LiveSession(const LiveSession&) = delete;
+  LiveSession& operator=(const LiveSession&) = delete;
+
+  // The script's commands, as Session::run: 0, or 1 with the reason in
+  // `errors`.
+  int runScript(const std::vector<Command>& commands, std::ostream& errors);
+  // From now on the PC follows the wall clock; the shell starts as soon as
+  // no program of the script runs any more.
+  void goLive();
+
+  // Lets the PC run up to the wall clock (see LivePacer::pace).
+  live::PaceReport pace();
+  // Keys at the clock's present moment.
+  void key(const live::KeyEvent& event);
+  void repeatKeys();
+  void releaseAllKeys();
+  // How long until the held key repeats; nothing when none does.
+  std::optional<uint64_t> msUntilRepeat();
+
+  live::LiveSnapshot snapshot();
+  // The shell was left by EXIT.
+  bool shellEnded() const { return shellEnded_; }
+  // Every printer byte written to its file; the reason when one fails.
+  std::optional<std::string> finish();
+
+  pc::Pc& pc() { return *pc_; }
+
+ private:
+  void send(const std::vector<uint8_t>& codes);
+  void startShellWhenIdle();
+
+  live::LiveClock& clock_;
+  std::unique_ptr<Session> session_;
+  pc::Pc* pc_ = nullptr;
+  std::unique_ptr<live::LivePacer> pacer_;
+  std::unique_ptr<live::LiveView> view_;
+  live::KeyTranslator keys_;
+  bool shellStarted_ = false;
+  std::atomic<bool> shellEnded_{false};
+};
+
+}  // namespace host::window

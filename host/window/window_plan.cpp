@@ -1,0 +1,91 @@
+#include <system_error>
+
+#include "host/cli_commands.h"
+#include "host/default_drive.h"
+#include "host/message_text.h"
+#include "host/window/window_run.h"
+
+namespace host::window {
+
+namespace {
+
+constexpr size_t kMaxScriptBytes = 64u << 20;
+
+std::filesystem::path folderOption(const std::string& dir, const char* option) {
+  std::filesystem::path folder = std::filesystem::absolute(dir);
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec || !std::filesystem::is_directory(folder)) {
+    throw BadInvocation(std::string("cannot use ") + option + " folder " + dir + ": " +
+                        (ec ? ec.message() : "it is not a folder"));
+  }
+  return folder;
+}
+
+void refuseBatchOptions(const Invocation& inv) {
+  struct Refused {
+    bool given;
+    const char* option;
+  } refused[] = {
+      {inv.demo, "--demo"},
+      {inv.printoutIn.has_value(), "--printout"},
+      {inv.pins.has_value(), "--pins"},
+      {inv.maxPages.has_value(), "--max-pages"},
+      {inv.traceCategories.has_value(), "--trace"},
+      {inv.pcTimeLimit.has_value(), "--pc-time-limit"},
+      {inv.timeLimit.has_value(), "--time-limit"},
+  };
+  for (const Refused& r : refused) {
+    if (r.given) {
+      throw BadInvocation(std::string(r.option) + " is not for --window, which takes --script, --drive, --out, "
+                          "--transcript and --mute");
+    }
+  }
+  if (inv.script && isStandardStream(*inv.script)) {
+    throw BadInvocation("--window reads its script from a file, not from standard input");
+  }
+}
+
+}  // namespace
+
+WindowPlan planWindow(const Invocation& inv) {
+  refuseBatchOptions(inv);
+  WindowPlan plan;
+  SessionOptions& options = plan.options;
+  if (inv.script) {
+    plan.scriptText = readInvocationInput(*inv.script, kMaxScriptBytes, "script");
+    options.scriptDir = std::filesystem::absolute(*inv.script).parent_path();
+    options.scriptFile = std::filesystem::absolute(*inv.script);
+    options.scriptName = *inv.script;
+  } else {
+    plan.scriptText = kDefaultWindowScript;
+    options.scriptDir = std::filesystem::current_path();
+    options.scriptName = "(window set-up)";
+  }
+  options.outDir = folderOption(inv.out.value_or("."), "--out");
+  if (inv.drive) options.driveDir = folderOption(*inv.drive, "--drive");
+  if (inv.transcript && !isStandardStream(*inv.transcript)) {
+    options.transcriptFile = std::filesystem::absolute(*inv.transcript);
+    options.transcriptName = "the transcript " + *inv.transcript;
+  } else {
+    options.transcriptName = "the transcript (standard output)";
+  }
+  try {
+    plan.lock.emplace(options.driveDir ? *options.driveDir : defaultDriveFolder(options.outDir));
+  } catch (const std::exception& e) {
+    throw BadInvocation(e.what());
+  }
+  return plan;
+}
+
+std::optional<std::vector<Command>> windowCommands(const WindowPlan& plan, std::ostream& errors) {
+  ParseResult parsed = parseScriptChecked(plan.scriptText);
+  if (parsed.error) {
+    errors << Session::messagePlace(plan.options.scriptName, parsed.error->line)
+           << printableMessage(parsed.error->reason) << "\n";
+    return std::nullopt;
+  }
+  return std::move(parsed.commands);
+}
+
+}  // namespace host::window

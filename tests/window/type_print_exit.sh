@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# dumpo-pc --window under a display (xvfb-run in CI): keys typed with
+# xdotool load the driver at the DOS prompt, Ctrl+Alt+P (PrtSc) opens its
+# menu, Return prints the screen as text, EXIT ends the session. The
+# printer file must then hold the print, and the window's picture is kept
+# as WORK-DIR/window.png (window.xwd without netpbm) to look at.
+# Usage: type_print_exit.sh DUMPO-PC WORK-DIR; exit 77: no display.
+set -uo pipefail
+dumpo_pc=$1
+work=$2
+if [[ -z "${DISPLAY:-}" ]] || ! command -v xdotool >/dev/null || ! command -v xwd >/dev/null; then
+  echo "skipped: needs a display (xvfb-run -a), xdotool and xwd"
+  exit 77
+fi
+rm -rf "$work" && mkdir -p "$work"
+export SDL_AUDIODRIVER=dummy
+timeout 60 "$dumpo_pc" --window --mute --out "$work" >"$work/stdout.txt" 2>"$work/stderr.txt" &
+pid=$!
+fail() {
+  echo "FAIL: $*"
+  echo "--- stderr:"; cat "$work/stderr.txt"
+  kill "$pid" 2>/dev/null
+  exit 1
+}
+wid=$(timeout 20 xdotool search --sync --name '^dumpo-pc' | head -1) || fail "no window appeared"
+[[ -n "$wid" ]] || fail "no window appeared"
+xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+sleep 2  # COMMAND.COM runs AUTOEXEC.BAT and shows its prompt
+xdotool type --delay 60 "DUMPO24H CGA LPT1"
+xdotool key Return
+sleep 2
+xdotool key ctrl+alt+p
+sleep 1
+xwd -silent -id "$wid" -out "$work/menu.xwd"
+xdotool key Return
+# The text print: until its bytes stop growing.
+last=-1
+for _ in $(seq 1 20); do
+  sleep 1
+  size=$(stat -c %s "$work/lpt1.prn" 2>/dev/null || echo 0)
+  [[ "$size" -gt 0 && "$size" -eq "$last" ]] && break
+  last=$size
+done
+xwd -silent -id "$wid" -out "$work/window.xwd"
+title=$(xdotool getwindowname "$wid")
+echo "title: $title"
+xdotool type --delay 60 "EXIT"
+xdotool key Return
+wait "$pid"
+rc=$?
+[[ $rc -eq 0 ]] || fail "dumpo-pc ended with $rc, not 0"
+size=$(stat -c %s "$work/lpt1.prn" 2>/dev/null || echo 0)
+[[ "$size" -gt 0 ]] || fail "the printer file lpt1.prn is empty"
+# A text print: the prompt's line is in it as text.
+grep -aq 'DUMPO24H CGA LPT1' "$work/lpt1.prn" || fail "the print does not hold the typed command line"
+[[ "$title" == *"LPT1: "*" bytes"* ]] || fail "the title does not count the printer's bytes: $title"
+picture=$work/window.xwd
+if command -v xwdtopnm >/dev/null && command -v pnmtopng >/dev/null; then
+  for shot in menu window; do
+    xwdtopnm "$work/$shot.xwd" 2>/dev/null | pnmtopng >"$work/$shot.png" 2>/dev/null
+  done
+  picture=$work/window.png
+fi
+echo "ok: $size printer bytes; the window's picture is $picture"
