@@ -1,6 +1,8 @@
 #include "host/cli.h"
 
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 #include <variant>
 
 #include "host/cli_commands.h"
@@ -64,6 +66,17 @@ std::string readInvocationInput(const std::filesystem::path& file, size_t maxByt
     throw BadInvocation(std::string("cannot read ") + what + " " + file.string() + ": " + refusal->reason);
   }
   return std::get<std::string>(std::move(bytes));
+}
+
+std::filesystem::path folderArgument(const std::string& dir, const char* option) {
+  std::filesystem::path folder = std::filesystem::absolute(dir);
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec || !std::filesystem::is_directory(folder)) {
+    throw BadInvocation(std::string("cannot use ") + option + " folder " + dir + ": " +
+                        (ec ? ec.message() : "it is not a folder"));
+  }
+  return folder;
 }
 
 int runCli(int argc, char** argv) {

@@ -19,9 +19,6 @@ namespace host {
 
 namespace {
 
-// A script is text written by hand or a program: far below this.
-constexpr size_t kMaxScriptBytes = 64u << 20;
-
 TimeLimits timeLimits(const Invocation& inv) {
   TimeLimits limits;
   if (inv.pcTimeLimit) {
@@ -87,16 +84,6 @@ void traceOptions(const Invocation& inv, SessionOptions& options) {
   }
 }
 
-std::filesystem::path folderArgument(const std::string& dir, const char* option) {
-  std::filesystem::path folder = std::filesystem::absolute(dir);
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec || !std::filesystem::is_directory(folder)) {
-    throw BadInvocation(std::string("cannot use ") + option + " folder " + dir + ": " +
-                        (ec ? ec.message() : "it is not a folder"));
-  }
-  return folder;
-}
 
 }  // namespace
 

@@ -9,19 +9,6 @@ namespace host::window {
 
 namespace {
 
-constexpr size_t kMaxScriptBytes = 64u << 20;
-
-std::filesystem::path folderOption(const std::string& dir, const char* option) {
-  std::filesystem::path folder = std::filesystem::absolute(dir);
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec || !std::filesystem::is_directory(folder)) {
-    throw BadInvocation(std::string("cannot use ") + option + " folder " + dir + ": " +
-                        (ec ? ec.message() : "it is not a folder"));
-  }
-  return folder;
-}
-
 void refuseBatchOptions(const Invocation& inv) {
   struct Refused {
     bool given;
@@ -62,8 +49,8 @@ WindowPlan planWindow(const Invocation& inv) {
     options.scriptDir = std::filesystem::current_path();
     options.scriptName = "(window set-up)";
   }
-  options.outDir = folderOption(inv.out.value_or("."), "--out");
-  if (inv.drive) options.driveDir = folderOption(*inv.drive, "--drive");
+  options.outDir = folderArgument(inv.out.value_or("."), "--out");
+  if (inv.drive) options.driveDir = folderArgument(*inv.drive, "--drive");
   if (inv.transcript && !isStandardStream(*inv.transcript)) {
     options.transcriptFile = std::filesystem::absolute(*inv.transcript);
     options.transcriptName = "the transcript " + *inv.transcript;
