@@ -17,16 +17,6 @@ class DosCommand : public DosFixture {
       int21(r);
     });
   }
-  void say(uint16_t psp, const std::string& text) {
-    put(psp, 0x200, text);
-    Regs w;
-    w.ax = 0x4000;
-    w.bx = 1;
-    w.cx = uint16_t(text.size());
-    w.ds = psp;
-    w.dx = 0x200;
-    int21(w);
-  }
 };
 
 TEST_F(DosCommand, AMissingProgramIsDosError2) {

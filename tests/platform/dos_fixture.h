@@ -96,6 +96,17 @@ class DosFixture : public ::testing::Test {
     for (size_t i = 0; i < bytes.size(); ++i) m.write8(seg, uint16_t(off + i), uint8_t(bytes[i]));
   }
   void putz(uint16_t seg, uint16_t off, const std::string& text) { put(seg, off, text + std::string(1, '\0')); }
+  // A test program writes `text` to standard output (from offset 200h of its prefix).
+  void say(uint16_t psp, const std::string& text) {
+    put(psp, 0x200, text);
+    Regs w;
+    w.ax = 0x4000;
+    w.bx = 1;
+    w.cx = uint16_t(text.size());
+    w.ds = psp;
+    w.dx = 0x200;
+    int21(w);
+  }
   std::string get(uint16_t seg, uint16_t off, size_t n) {
     std::string out;
     for (size_t i = 0; i < n; ++i) out += char(m.read8(seg, uint16_t(off + i)));

@@ -28,16 +28,6 @@ class DosShell : public DosFixture {
       say(r.ds, out);
     });
   }
-  void say(uint16_t psp, const std::string& text) {
-    put(psp, 0x200, text);
-    Regs w;
-    w.ax = 0x4000;
-    w.bx = 1;
-    w.cx = uint16_t(text.size());
-    w.ds = psp;
-    w.dx = 0x200;
-    int21(w);
-  }
   // 1 August 1990, 12:00 local time, as DOS then shows it.
   static void fixDate(const fs::path& p) {
     struct tm t {};
