@@ -16,9 +16,7 @@ namespace host {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-pc::DisplayImage drawPaper(std::string_view bytes, const PrintoutOptions& options) {
+pc::DisplayImage drawPrintout(std::string_view bytes, const PrintoutOptions& options) {
   const PinProfile* profile = pinProfile(options.pins);
   if (!profile) {
     throw std::runtime_error("printout: a printer has 24 or 9 pins, not " +
@@ -33,6 +31,8 @@ pc::DisplayImage drawPaper(std::string_view bytes, const PrintoutOptions& option
   interpretEscP(bytes, head);
   return paper.takePicture();
 }
+
+namespace {
 
 // Beside the target, so that the rename stays on one file system; unique
 // per process and call, so that two renderings never share one.
@@ -81,7 +81,7 @@ void removeEarlierPicture(const fs::path& png) {
 void renderPrintout(std::string_view bytes, const PrintoutOptions& options,
                     const fs::path& png) {
   try {
-    writeInPlaceOf(png, drawPaper(bytes, options));
+    writeInPlaceOf(png, drawPrintout(bytes, options));
   } catch (...) {
     removeEarlierPicture(png);
     throw;
