@@ -1,5 +1,7 @@
 // The console: output to handles 1 and 2 through the BIOS teletype (and
 // into the output record), keyboard input through interrupt 16h.
+#include <string_view>
+
 #include "platform/bios/bios_data_area.h"
 #include "platform/dos/kernel.h"
 
@@ -14,6 +16,10 @@ constexpr uint8_t kEscape = 0x1B;
 constexpr uint8_t kBell = 0x07;
 constexpr int kTabWidth = 8;
 constexpr size_t kMaxDollarString = 0x10000;
+// The scan codes of the editing keys that copy from the template.
+constexpr uint8_t kF1 = 0x3B;
+constexpr uint8_t kF3 = 0x3D;
+constexpr uint8_t kRight = 0x4D;
 
 }  // namespace
 
@@ -69,12 +75,22 @@ uint8_t Kernel::readConsoleChar() {
   return k.al();
 }
 
-std::string Kernel::readConsoleLine(size_t maxChars) {
+std::string Kernel::readConsoleLine(size_t maxChars, std::string_view lineTemplate) {
   std::string line;
+  // `count` of the template's characters (or all) from the line's end on;
+  // the template is shorter than the buffer, so they always fit.
+  auto copyTemplate = [&](size_t count) {
+    if (line.size() >= lineTemplate.size()) return;
+    std::string_view rest = lineTemplate.substr(line.size(), count);
+    line += rest;
+    echo(rest);
+  };
   while (true) {
     uint8_t c = readConsoleChar();
-    if (c == 0) {  // an extended key has no place in a line
-      readConsoleChar();
+    if (c == 0) {  // extended keys: the editing keys, the others are left out
+      uint8_t scan = readConsoleChar();
+      if (scan == kF1 || scan == kRight) copyTemplate(1);
+      if (scan == kF3) copyTemplate(std::string_view::npos);
       continue;
     }
     if (c == kCarriageReturn) {
@@ -160,7 +176,15 @@ void Kernel::writeString(Regs& r) {
 void Kernel::bufferedInput(Regs& r) {
   uint8_t capacity = m.read8(r.ds, r.dx);
   if (capacity == 0) return;
-  std::string line = readConsoleLine(size_t(capacity - 1));
+  // The template is the line the buffer holds from the last call, when its
+  // count and closing carriage return say it is one: a program that reuses
+  // its buffer (COMMAND.COM) gets the last line back with F3.
+  std::string lineTemplate;
+  uint8_t recallable = m.read8(r.ds, uint16_t(r.dx + 1));
+  if (recallable < capacity && m.read8(r.ds, uint16_t(r.dx + 2 + recallable)) == kCarriageReturn) {
+    for (uint8_t i = 0; i < recallable; ++i) lineTemplate += char(m.read8(r.ds, uint16_t(r.dx + 2 + i)));
+  }
+  std::string line = readConsoleLine(size_t(capacity - 1), lineTemplate);
   m.write8(r.ds, uint16_t(r.dx + 1), uint8_t(line.size()));
   for (size_t i = 0; i < line.size(); ++i) m.write8(r.ds, uint16_t(r.dx + 2 + i), uint8_t(line[i]));
   m.write8(r.ds, uint16_t(r.dx + 2 + line.size()), kCarriageReturn);

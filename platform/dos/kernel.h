@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/dos/dos.h"
@@ -131,7 +132,9 @@ class Kernel {
   void echo(std::string_view bytes) { writeConsole(1, bytes); }
   uint8_t readConsoleChar();  // waits; extended keys as 0 then the scan code
   bool consoleKeyWaiting();
-  std::string readConsoleLine(size_t maxChars);
+  // A typed line; F1 (or Right) copies the template's next character, F3
+  // the rest of it.
+  std::string readConsoleLine(size_t maxChars, std::string_view lineTemplate = {});
   std::optional<std::string> readAsciiz(uint16_t seg, uint16_t off, size_t max = 128);
   void closeFilesOf(uint16_t owner);
   void terminate(const ProgramEnd& end);  // throws ProgramEnd

@@ -122,6 +122,37 @@ TEST_F(DosConsole, BufferedLineInputEditsAndStopsAtItsCapacity) {
   EXPECT_EQ(get(kSeg, 0x102, m.read8(kSeg, 0x101)), "k");  // the extended key is left out
 }
 
+// The buffer's last line is the template when its count and carriage
+// return say so; F1 and Right copy one of its characters, F3 the rest.
+TEST_F(DosConsole, BufferedLineInputCopiesFromTheTemplateItHolds) {
+  constexpr uint16_t kF1 = 0x3B00, kF3 = 0x3D00, kRight = 0x4D00, kEnter = 0x1C0D;
+  struct Case {
+    const char* name;
+    const char* held;  // the buffer's line from the last call
+    bool closed;       // the carriage return behind it is there
+    uint8_t capacity;
+    std::vector<uint16_t> typed;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"F3 repeats the line", "DIR A:", true, 20, {kF3, kEnter}, "DIR A:"},
+      {"F1 and Right copy one each", "DIR A:", true, 20, {kF1, kRight, 0x1E61, kF3, kEnter}, "DIa A:"},
+      {"F3 after the template's end adds nothing", "AB", true, 20, {0x2D78, 0x2D78, 0x2D78, kF3, kEnter}, "xxx"},
+      {"a line as long as the buffer is no template", "ABCDE", true, 5, {kF3, kEnter}, ""},
+      {"no carriage return: no template", "DIR", false, 20, {kF3, kEnter}, ""},
+  };
+  for (const Case& c : cases) {
+    std::string held = c.held;
+    m.write8(kSeg, 0x100, c.capacity);
+    m.write8(kSeg, 0x101, uint8_t(held.size()));
+    for (size_t i = 0; i < held.size(); ++i) m.write8(kSeg, uint16_t(0x102 + i), uint8_t(held[i]));
+    m.write8(kSeg, uint16_t(0x102 + held.size()), c.closed ? 0x0D : 0x20);
+    keys.assign(c.typed.begin(), c.typed.end());
+    call(0x0A00, 0x100);
+    EXPECT_EQ(get(kSeg, 0x102, m.read8(kSeg, 0x101)), c.line) << c.name;
+  }
+}
+
 TEST_F(DosConsole, ReadingStandardInputGivesTheLineWithItsEnd) {
   typeKeys("hello\r");
   Regs r;
