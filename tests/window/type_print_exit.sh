@@ -2,17 +2,24 @@
 # dumpo-pc --window under a display (xvfb-run in CI): keys typed with
 # xdotool load the driver at the DOS prompt, Ctrl+Alt+P (PrtSc) opens its
 # menu, Return prints the screen as text, EXIT ends the session. The
-# printer file must then hold the print, and the window's picture is kept
-# as WORK-DIR/window.png (window.xwd without netpbm) to look at.
-# Usage: type_print_exit.sh DUMPO-PC WORK-DIR; exit 77: no display.
+# printer file must then equal what the same keys give in a session script
+# (type_print_exit.script), and the window must show what that script's
+# save-screen draws. A second window is closed as by its close button.
+# Usage: type_print_exit.sh DUMPO-PC WINDOW-PROBE WORK-DIR; exit 77: no
+# display. The window's picture is kept as WORK-DIR/window.png.
 set -uo pipefail
 dumpo_pc=$1
-work=$2
+probe=$2
+work=$3
+here=$(cd "$(dirname "$0")" && pwd)
 if [[ -z "${DISPLAY:-}" ]] || ! command -v xdotool >/dev/null || ! command -v xwd >/dev/null; then
   echo "skipped: needs a display (xvfb-run -a), xdotool and xwd"
   exit 77
 fi
-rm -rf "$work" && mkdir -p "$work"
+rm -rf "$work" && mkdir -p "$work/twin"
+# The same keys as a script, run from its own folder like every session.
+(cd "$here" && "$dumpo_pc" --script type_print_exit.script --out "$work/twin" >"$work/twin/transcript.txt") ||
+  { echo "FAIL: the script twin failed"; cat "$work/twin/transcript.txt"; exit 1; }
 export SDL_AUDIODRIVER=dummy
 timeout 60 "$dumpo_pc" --window --mute --out "$work" >"$work/stdout.txt" 2>"$work/stderr.txt" &
 pid=$!
@@ -54,11 +61,17 @@ size=$(stat -c %s "$work/lpt1.prn" 2>/dev/null || echo 0)
 # A text print: the prompt's line is in it as text.
 grep -aq 'DUMPO24H CGA LPT1' "$work/lpt1.prn" || fail "the print does not hold the typed command line"
 [[ "$title" == *"LPT1: "*" bytes"* ]] || fail "the title does not count the printer's bytes: $title"
-picture=$work/window.xwd
-if command -v xwdtopnm >/dev/null && command -v pnmtopng >/dev/null; then
-  for shot in menu window; do
-    xwdtopnm "$work/$shot.xwd" 2>/dev/null | pnmtopng >"$work/$shot.png" 2>/dev/null
-  done
-  picture=$work/window.png
-fi
-echo "ok: $size printer bytes; the window's picture is $picture"
+cmp "$work/lpt1.prn" "$work/twin/lpt1.prn" || fail "the printer file differs from the script's"
+"$probe" compare "$work/window.xwd" "$work/twin/screen.png" "$work/window.png" ||
+  fail "the window does not show what save-screen draws (see $work/window.png)"
+
+# The close button: the session ends as by EXIT, exit code 0.
+timeout 60 "$dumpo_pc" --window --mute --out "$work/closed" >"$work/closed.txt" 2>"$work/stderr.txt" &
+pid=$!
+wid=$(timeout 20 xdotool search --sync --name '^dumpo-pc' | head -1) || fail "no second window appeared"
+sleep 1
+"$probe" close "$wid"
+wait "$pid"
+rc=$?
+[[ $rc -eq 0 ]] || fail "closing the window ended dumpo-pc with $rc, not 0"
+echo "ok: $size printer bytes as the script's; the window's picture is $work/window.png"
