@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     auto floor = t.find("Floor");
     auto print = t.find("ColourTextPrint");
     if (floor == t.end() || print == t.end() || floor->second <= 0) return;
-    std::printf("\nColour text print: %.1f times the floor (%.1f us against %.1f us)\n", print->second / floor->second,
-                print->second, floor->second);
+    std::printf("\nColour text print: %.1f times the floor (%.1f us against %.1f us; target at most 10)\n",
+                print->second / floor->second, print->second, floor->second);
   });
 }

@@ -167,7 +167,10 @@ void Session::powerOn() {
   pc_->machine().setHostHooks(hooks);
   watch_.arm(pc_->machine().now());
   pc_->machine().setWatchdog([this](pc::VirtualTime now) { return watch_.check(now); }, 0);
-  pc_->printers().setByteHook([this](uint64_t total) { deliverDue(false, total); });
+  pc_->printers().setByteHook([this](uint64_t total) {
+    deliverDue(false, total);
+    return nextPrinterBytesDue();
+  });
   pc_->printers().setFirstByteHook([this](pc::PortName port) { noteFirstByte(port); });
   runner_->run([this] { pc_->powerOn(); }, "power-on");
 }

@@ -124,6 +124,7 @@ class Session {
   // Keys (session_keys.cpp): given to the keyboard now, or when due.
   void giveKeys(const SessionCommand& row, const Command& c);
   void deliverDue(bool byTick, uint64_t reached);
+  uint64_t nextPrinterBytesDue() const;  // UINT64_MAX when none is scheduled
   void deliverKeys(const Command& c);
   void pressKey(const Command& c);
   void typeText(const Command& c);

@@ -1,5 +1,8 @@
 // Key commands: given to the keyboard now, or scheduled for a tick or a
 // count of printer bytes.
+#include <algorithm>
+#include <cstdint>
+
 #include "host/key_commands.h"
 #include "host/output_lines.h"
 #include "host/pc_runner.h"
@@ -58,6 +61,14 @@ void Session::deliverDue(bool byTick, uint64_t reached) {
   }
 }
 
+uint64_t Session::nextPrinterBytesDue() const {
+  uint64_t next = UINT64_MAX;
+  for (const auto& s : scheduled_) {
+    if (!s.byTick && !s.done) next = std::min(next, s.threshold);
+  }
+  return next;
+}
+
 void Session::pressKey(const Command& c) {
   KeyPress press = keyPressOf(c.args[0].text);
   pc_->keyboard().pressKey(press.key, press.modifiers);
@@ -101,6 +112,7 @@ void Session::scheduleKeys(const Command& c) {
     throw ScriptError("at: a key command is expected, not \"" + s.keyCommand.name + "\"");
   }
   checkKeyWords(*s.row, s.keyCommand);
+  if (!s.byTick) pc_->printers().callByteHookAt(s.threshold);
   scheduled_.push_back(std::move(s));
 }
 

@@ -7,12 +7,6 @@
 
 namespace pc {
 
-namespace {
-
-constexpr int kMaxNesting = 200;
-
-}  // namespace
-
 // The interrupt controller's ports: 20h takes the end-of-interrupt
 // command, 21h holds the mask register.
 class Machine::Pic : public PortDevice {
@@ -43,7 +37,7 @@ class Machine::Pic : public PortDevice {
   uint8_t mask_ = 0;
 };
 
-Machine::Machine() : ram_(kMemorySize, 0), portMap_(0x10000, nullptr) {
+Machine::Machine() : ram_(kMemorySize, 0), portMap_(0x10000, PortHandler{&noDeviceIn, &noDeviceOut, nullptr}) {
   pic_ = std::make_unique<Pic>(*this);
   mapPorts(0x20, 0x21, pic_.get());
 }
@@ -59,38 +53,45 @@ void Machine::mapMemory(uint32_t base, uint32_t size, MemoryDevice* device) {
   }
 }
 
+namespace {
+
+uint8_t deviceIn(void* device, uint16_t port) { return static_cast<PortDevice*>(device)->in(port); }
+void deviceOut(void* device, uint16_t port, uint8_t value) { static_cast<PortDevice*>(device)->out(port, value); }
+
+void callFunction(void* function, Regs& regs) { (*static_cast<Routine*>(function))(regs); }
+
+}  // namespace
+
+uint8_t* Machine::plainRam(uint16_t seg, uint16_t off, uint16_t size) {
+  uint32_t at = linear(seg, off);
+  if (size == 0 || uint32_t(off) + size > 0x10000 || at + size > kMemorySize || (at >> kPageShift) == 0) return nullptr;
+  for (uint32_t page = at >> kPageShift; page <= (at + size - 1) >> kPageShift; ++page) {
+    if (memoryMap_[page]) return nullptr;
+  }
+  return &ram_[at];
+}
+
 void Machine::mapPorts(uint16_t first, uint16_t last, PortDevice* device) {
-  for (uint32_t p = first; p <= last; ++p) portMap_[p] = device;
+  for (uint32_t p = first; p <= last; ++p) {
+    if (!device) {
+      portMap_[p] = PortHandler{&noDeviceIn, &noDeviceOut, nullptr};
+      continue;
+    }
+    PortHandler own = device->handlerFor(uint16_t(p));
+    portMap_[p] = own.in && own.out ? own : PortHandler{&deviceIn, &deviceOut, device};
+  }
 }
 
-// A traced access goes its own way from the start, so that the untraced
-// one keeps the code it had before there was a trace.
-uint8_t Machine::in(uint16_t port) {
-  if (trace_.any()) [[unlikely]] return tracedIn(port);
-  advance(kPortAccessCost);
-  interruptWindow();
-  PortDevice* device = portMap_[port];
-  return device ? device->in(port) : 0xFF;
-}
-
-void Machine::out(uint16_t port, uint8_t value) {
-  if (trace_.any()) [[unlikely]] return tracedOut(port, value);
-  advance(kPortAccessCost);
-  interruptWindow();
-  if (PortDevice* device = portMap_[port]) device->out(port, value);
-}
-
-const Routine* Machine::findRoutineSlow(uint32_t address) {
+NativeRoutine Machine::findRoutineSlow(uint32_t address) {
   auto it = routines_.find(address);
-  if (it == routines_.end()) return nullptr;
-  routineCache_[cacheSlot(address)] = CachedRoutine{address, it->second.get()};
-  return it->second.get();
+  if (it == routines_.end()) return NativeRoutine{};
+  routineCache_[cacheSlot(address)] = CachedRoutine{address, it->second->native};
+  return it->second->native;
 }
 
-void Machine::registerRoutine(FarPtr at, Routine routine) {
+void Machine::storeRoutine(FarPtr at, std::unique_ptr<StoredRoutine> stored) {
   routineCache_.fill(CachedRoutine{});
   auto it = routines_.find(at.linearAddress());
-  auto stored = std::make_unique<Routine>(std::move(routine));
   if (it == routines_.end()) {
     routines_.emplace(at.linearAddress(), std::move(stored));
     return;
@@ -99,10 +100,30 @@ void Machine::registerRoutine(FarPtr at, Routine routine) {
   it->second = std::move(stored);
 }
 
+void Machine::registerRoutine(FarPtr at, Routine routine) {
+  auto stored = std::make_unique<StoredRoutine>();
+  stored->function = std::move(routine);
+  stored->native = NativeRoutine{&callFunction, &stored->function};
+  storeRoutine(at, std::move(stored));
+}
+
+void Machine::registerRoutine(FarPtr at, NativeRoutine routine) {
+  auto stored = std::make_unique<StoredRoutine>();
+  stored->native = routine;
+  storeRoutine(at, std::move(stored));
+}
+
 FarPtr Machine::registerRomRoutine(Routine routine) {
   FarPtr at{nextRomOffset_, 0xF000};
   nextRomOffset_ = uint16_t(nextRomOffset_ + 0x10);
   registerRoutine(at, std::move(routine));
+  return at;
+}
+
+FarPtr Machine::registerRomRoutine(NativeRoutine routine) {
+  FarPtr at{nextRomOffset_, 0xF000};
+  nextRomOffset_ = uint16_t(nextRomOffset_ + 0x10);
+  registerRoutine(at, routine);
   return at;
 }
 
@@ -133,30 +154,9 @@ bool Machine::hasRoutine(FarPtr at) const { return routines_.count(at.linearAddr
                 ", where no routine stands");
 }
 
-// Inlined into both dispatchers: the untraced one pays no call for it.
-[[gnu::always_inline]] inline void Machine::runRoutine(FarPtr target, Regs& regs, CallKind kind, int number) {
-  const Routine* routine = findRoutine(target.linearAddress());
-  if (!routine) noRoutineAt(target, kind, number);
-  if (++depth_ > kMaxNesting) {
-    --depth_;
-    throw PcFatal("interrupts nested too deeply (a handler that calls itself?)");
-  }
-  bool wasEnabled = interruptsEnabled_;
-  interruptsEnabled_ = false;
-  // Call through a pointer to the stored routine: no copy per call. A
-  // routine that is unregistered while it runs is kept in retired_.
-  try {
-    (*routine)(regs);
-  } catch (...) {
-    leaveRoutine(wasEnabled);
-    throw;
-  }
-  leaveRoutine(wasEnabled);
-}
-
-void Machine::dispatch(FarPtr target, Regs& regs, CallKind kind, int number) {
-  if (trace_.any()) [[unlikely]] return tracedDispatch(target, regs, kind, number);
-  runRoutine(target, regs, kind, number);
+[[gnu::cold, gnu::noinline]] void Machine::nestedTooDeeply() {
+  --depth_;
+  throw PcFatal("interrupts nested too deeply (a handler that calls itself?)");
 }
 
 // The trace notes the routine as the caller of what it calls, and the
@@ -200,8 +200,7 @@ void Machine::serviceInterrupts() {
   }
 }
 
-void Machine::burn(VirtualTime units) {
-  VirtualTime target = now_ + units;
+void Machine::burnThroughEvents(VirtualTime target) {
   while (interruptsEnabled_ && nextTimerTick_ <= target) {
     now_ = std::max(now_, nextTimerTick_);
     if (now_ >= checkpoint_) passCheckpoint();

@@ -63,14 +63,39 @@ class MemoryDevice {
   virtual void write(uint32_t address, uint8_t value) = 0;
 };
 
+// One port's side of a device as the machine calls it: plain functions
+// with the device as their context. An access costs one indirect call
+// and no search for the register behind the port.
+struct PortHandler {
+  uint8_t (*in)(void* device, uint16_t port) = nullptr;
+  void (*out)(void* device, uint16_t port, uint8_t value) = nullptr;
+  void* device = nullptr;
+};
+
 class PortDevice {
  public:
   virtual ~PortDevice() = default;
   virtual uint8_t in(uint16_t port) = 0;
   virtual void out(uint16_t port, uint8_t value) = 0;
+  // A device may give handlers of its own, both of them, for a port it
+  // is mapped at (a register a program reads or writes thousands of times
+  // a second); an empty one means in() and out().
+  virtual PortHandler handlerFor(uint16_t /*port*/) { return {}; }
 };
 
 using Routine = std::function<void(Regs&)>;
+// A routine of the machine's own: a plain function and the object it
+// works on. Calling it costs one indirect call, as a CALL through the
+// vector does on a PC.
+struct NativeRoutine {
+  void (*call)(void* context, Regs& regs) = nullptr;
+  void* context = nullptr;
+};
+// The native routine that calls member function F of the object `owner`.
+template <auto F, class Owner>
+NativeRoutine nativeRoutine(Owner* owner) {
+  return NativeRoutine{[](void* context, Regs& regs) { (static_cast<Owner*>(context)->*F)(regs); }, owner};
+}
 
 // What the host front end lets the PC do when it would otherwise wait.
 struct HostHooks {
@@ -141,19 +166,38 @@ class Machine {
     write16(seg, uint16_t(off + 2), p.segment);
   }
 
-  // Routes [base, base + size) to a device; 4 KB granularity.
+  // Routes [base, base + size) to a device; 4 KB granularity. A power-on
+  // step: what plainRam() handed out stays plain RAM afterwards.
   void mapMemory(uint32_t base, uint32_t size, MemoryDevice* device);
+  // The `size` bytes at seg:off as plain RAM that no device covers, to be
+  // read and written in place; nullptr where they wrap their segment, lie
+  // in the first page (which the trace's vector watch may cover) or meet a
+  // device.
+  uint8_t* plainRam(uint16_t seg, uint16_t off, uint16_t size);
   // Plain RAM behind the address space (what no device covers).
   uint8_t* ram() { return ram_.data(); }
 
   // ---- ports ------------------------------------------------------------
   // A port access costs time and is an interrupt window.
-  uint8_t in(uint16_t port);
-  void out(uint16_t port, uint8_t value);
+  uint8_t in(uint16_t port) {
+    if (trace_.any()) [[unlikely]] return tracedIn(port);
+    advance(kPortAccessCost);
+    interruptWindow();
+    const PortHandler& h = portMap_[port];
+    return h.in(h.device, port);
+  }
+  void out(uint16_t port, uint8_t value) {
+    if (trace_.any()) [[unlikely]] return tracedOut(port, value);
+    advance(kPortAccessCost);
+    interruptWindow();
+    const PortHandler& h = portMap_[port];
+    h.out(h.device, port, value);
+  }
   void out16(uint16_t port, uint16_t value) {
     out(port, uint8_t(value));
     out(uint16_t(port + 1), uint8_t(value >> 8));
   }
+  // nullptr takes the ports off the bus: they read FFh.
   void mapPorts(uint16_t first, uint16_t last, PortDevice* device);
 
   // ---- interrupts and routines -----------------------------------------
@@ -177,8 +221,10 @@ class Machine {
   void callInterruptRoutine(FarPtr target, Regs& regs);
 
   void registerRoutine(FarPtr at, Routine routine);
+  void registerRoutine(FarPtr at, NativeRoutine routine);
   // Allocates a fresh address in the BIOS ROM segment F000h for a routine.
   FarPtr registerRomRoutine(Routine routine);
+  FarPtr registerRomRoutine(NativeRoutine routine);
   // Unregisters every routine whose address lies in [begin, end).
   void unregisterRoutinesIn(uint32_t begin, uint32_t end);
   bool hasRoutine(FarPtr at) const;
@@ -205,7 +251,16 @@ class Machine {
   VirtualTime now() const { return now_; }
   // The CPU works for `units`; timer interrupts fall due on the way and
   // are delivered as soon as interrupts are enabled.
-  void burn(VirtualTime units);
+  // Time that reaches no timer tick and no checkpoint of the watchdog
+  // only moves the clock.
+  void burn(VirtualTime units) {
+    VirtualTime target = now_ + units;
+    if ((target < nextTimerTick_ || !interruptsEnabled_) && target < checkpoint_) {
+      now_ = target;
+      return;
+    }
+    burnThroughEvents(target);
+  }
   void burnIterations(uint64_t iterations) { burn(iterations * kBusyLoopIterationCost); }
   VirtualTime nextTimerTick() const { return nextTimerTick_; }
   // The host's watchdog: called once virtual time reaches the checkpoint
@@ -273,6 +328,7 @@ class Machine {
 
  private:
   static constexpr int kPageShift = 12;
+  static constexpr int kMaxNesting = 200;
   static constexpr VirtualTime kNever = ~VirtualTime(0);
 
   void advance(VirtualTime units) {
@@ -280,14 +336,37 @@ class Machine {
     if (now_ >= checkpoint_) passCheckpoint();
   }
   void passCheckpoint();
+  void burnThroughEvents(VirtualTime target);
 
   class Pic;
   class VectorWatch;
   enum class CallKind : uint8_t { Software, Hardware, Chain };
   void serviceInterrupts();
-  void dispatch(FarPtr target, Regs& regs, CallKind kind, int number);
-  void runRoutine(FarPtr target, Regs& regs, CallKind kind, int number);
+  // The call itself, inline where an interrupt is made: the vector read
+  // by the caller, one compare in the routine table, the nesting count
+  // and interrupt flag, one indirect call.
+  void dispatch(FarPtr target, Regs& regs, CallKind kind, int number) {
+    if (trace_.any()) [[unlikely]] return tracedDispatch(target, regs, kind, number);
+    runRoutine(target, regs, kind, number);
+  }
+  void runRoutine(FarPtr target, Regs& regs, CallKind kind, int number) {
+    const NativeRoutine routine = findRoutine(target.linearAddress());
+    if (!routine.call) [[unlikely]] noRoutineAt(target, kind, number);
+    if (++depth_ > kMaxNesting) [[unlikely]] nestedTooDeeply();
+    bool wasEnabled = interruptsEnabled_;
+    interruptsEnabled_ = false;
+    // A routine that is unregistered while it runs is kept in retired_, so
+    // its context stays valid until it returns.
+    try {
+      routine.call(routine.context, regs);
+    } catch (...) {
+      leaveRoutine(wasEnabled);
+      throw;
+    }
+    leaveRoutine(wasEnabled);
+  }
   [[noreturn]] static void noRoutineAt(FarPtr target, CallKind kind, int number);
+  [[noreturn]] void nestedTooDeeply();
   // The trace's side of the hot paths, out of their way.
   void tracedDispatch(FarPtr target, Regs& regs, CallKind kind, int number);
   void traceCall(FarPtr target, const Regs& regs, CallKind kind, int number);
@@ -302,6 +381,8 @@ class Machine {
     bool onePage = off != 0xFFFF && ((at + 1) >> kPageShift) == (at >> kPageShift) && at + 1 < kMemorySize;
     return onePage && memoryMap_[at >> kPageShift] == nullptr ? &ram_[at] : nullptr;
   }
+  static uint8_t noDeviceIn(void*, uint16_t) { return 0xFF; }
+  static void noDeviceOut(void*, uint16_t, uint8_t) {}
   void leaveRoutine(bool wasEnabled) {
     if (--depth_ == 0 && !retired_.empty()) retired_.clear();
     interruptsEnabled_ = wasEnabled;
@@ -309,24 +390,33 @@ class Machine {
 
   std::vector<uint8_t> ram_;
   std::array<MemoryDevice*, (kMemorySize >> kPageShift)> memoryMap_{};
-  std::vector<PortDevice*> portMap_;
-  // Routines live on the heap so that one stays where it is while it runs,
-  // even when it unregisters itself (a program freeing its own memory).
-  std::unordered_map<uint32_t, std::unique_ptr<Routine>> routines_;
-  std::vector<std::unique_ptr<Routine>> retired_;
-  // A small cache in front of the routine table: a print calls the same
-  // few BIOS routines millions of times.
+  // Every port has handlers; one without a device reads FFh.
+  std::vector<PortHandler> portMap_;
+  // Every routine is called as a native one; a std::function routine is
+  // the native call of its stored function. Routines live on the heap so
+  // that one stays where it is while it runs, even when it unregisters
+  // itself (a program freeing its own memory).
+  struct StoredRoutine {
+    NativeRoutine native;
+    Routine function;
+  };
+  std::unordered_map<uint32_t, std::unique_ptr<StoredRoutine>> routines_;
+  std::vector<std::unique_ptr<StoredRoutine>> retired_;
+  void storeRoutine(FarPtr at, std::unique_ptr<StoredRoutine> stored);
+  // A small table in front of the routines, by the address the vector
+  // holds: a print calls the same few BIOS routines millions of times,
+  // and a hit is a compare and the function and context to call.
   struct CachedRoutine {
     uint32_t address = 0xFFFFFFFF;
-    const Routine* routine = nullptr;
+    NativeRoutine routine;
   };
   std::array<CachedRoutine, 64> routineCache_{};
-  const Routine* findRoutine(uint32_t address) {
+  NativeRoutine findRoutine(uint32_t address) {
     const CachedRoutine& slot = routineCache_[cacheSlot(address)];
     return slot.address == address ? slot.routine : findRoutineSlow(address);
   }
   static size_t cacheSlot(uint32_t address) { return (address ^ (address >> 6) ^ (address >> 12)) & 63; }
-  const Routine* findRoutineSlow(uint32_t address);
+  NativeRoutine findRoutineSlow(uint32_t address);
   uint16_t nextRomOffset_ = 0x1000;
 
   bool interruptsEnabled_ = true;

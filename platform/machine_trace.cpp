@@ -55,8 +55,8 @@ void Machine::traceCall(FarPtr target, const Regs& regs, CallKind kind, int numb
 uint8_t Machine::tracedIn(uint16_t port) {
   advance(kPortAccessCost);
   interruptWindow();
-  PortDevice* device = portMap_[port];
-  uint8_t value = device ? device->in(port) : 0xFF;
+  const PortHandler& h = portMap_[port];
+  uint8_t value = h.in(h.device, port);
   tracePort("in ", port, value);
   return value;
 }
@@ -65,7 +65,8 @@ void Machine::tracedOut(uint16_t port, uint8_t value) {
   advance(kPortAccessCost);
   interruptWindow();
   tracePort("out", port, value);
-  if (PortDevice* device = portMap_[port]) device->out(port, value);
+  const PortHandler& h = portMap_[port];
+  h.out(h.device, port, value);
 }
 
 void Machine::tracePort(const char* direction, uint16_t port, uint8_t value) {

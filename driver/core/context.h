@@ -15,10 +15,23 @@
 namespace dumpo {
 
 struct DriverContext {
+  DriverContext(pc::Machine& machine, const BuildProfile& buildProfile, SegmentView codeSegment,
+                SegmentView dataSegment)
+      : m(machine),
+        profile(buildProfile),
+        code(codeSegment),
+        data(dataSegment),
+        currentSender(data, dv::currentSender),
+        stackSegment(code, rv::stackSegment) {}
+
   pc::Machine& m;
   const BuildProfile& profile;
   SegmentView code;  // resident code segment: ResidentVars
   SegmentView data;  // resident data segment: variable block, tables, buffers
+  // The resident words every printer byte reads, reached in place: the
+  // context lives for one job, and so does this view of them.
+  pc::guest::DirectWord currentSender;
+  pc::guest::DirectWord stackSegment;
 
   // A resident copy is found from its code segment: ResidentVars hold
   // the data segment.
@@ -38,7 +51,7 @@ struct DriverContext {
   // BIOS calls from the driver's own stack.
   pc::Regs ownStack() const {
     pc::Regs r;
-    r.ss = code.get(rv::stackSegment);
+    r.ss = stackSegment.get();
     r.sp = kOwnStackTop;
     return r;
   }

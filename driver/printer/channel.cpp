@@ -20,21 +20,27 @@ constexpr uint16_t kSenderOfPort[] = {sender::kNull,      sender::kParallel0, se
                                       sender::kParallel2, sender::kSerial0,   sender::kSerial1};
 
 struct SenderCall {
+  uint16_t sender;
   uint8_t service;
   uint8_t function;
   uint8_t unit;
   uint8_t timeOutBits;
 };
 
-bool senderCall(uint16_t sender, SenderCall& call) {
-  switch (sender) {
-    case sender::kParallel0: call = {kPrinterService, 0x00, 0, kPrinterTimeOut}; return true;
-    case sender::kParallel1: call = {kPrinterService, 0x00, 1, kPrinterTimeOut}; return true;
-    case sender::kParallel2: call = {kPrinterService, 0x00, 2, kPrinterTimeOut}; return true;
-    case sender::kSerial0: call = {kSerialService, 0x01, 0, kSerialTimeOut}; return true;
-    case sender::kSerial1: call = {kSerialService, 0x01, 1, kSerialTimeOut}; return true;
-    default: return false;  // the null sender
-  }
+constexpr SenderCall kSenderCalls[] = {
+    {sender::kParallel0, kPrinterService, 0x00, 0, kPrinterTimeOut},
+    {sender::kParallel1, kPrinterService, 0x00, 1, kPrinterTimeOut},
+    {sender::kParallel2, kPrinterService, 0x00, 2, kPrinterTimeOut},
+    {sender::kSerial0, kSerialService, 0x01, 0, kSerialTimeOut},
+    {sender::kSerial1, kSerialService, 0x01, 1, kSerialTimeOut},
+};
+
+// The senders stand 8 bytes apart from the null sender on; nullptr for
+// the null sender and any word that is no sender.
+const SenderCall* senderCall(uint16_t sender) {
+  size_t index = size_t(uint16_t(sender - sender::kParallel0) / 8);
+  if (index >= std::size(kSenderCalls) || kSenderCalls[index].sender != sender) return nullptr;
+  return &kSenderCalls[index];
 }
 
 }  // namespace
@@ -45,18 +51,18 @@ void selectSender(const DriverContext& ctx) {
   ctx.set(dv::currentSender, s);
 }
 
+// The interrupt from the driver's own stack, as every BIOS call it makes.
 void sendByte(const DriverContext& ctx, uint8_t b) {
-  SenderCall call;
-  if (!senderCall(ctx.get(dv::currentSender), call)) return;
-  pc::Regs r;
-  r.setAh(call.function);
-  r.setAl(b);
-  r.dx = call.unit;
-  ctx.bios(call.service, r);
-  if (r.ah() & call.timeOutBits) {
+  const SenderCall* call = senderCall(ctx.currentSender.get());
+  if (!call) return;
+  pc::Regs r = ctx.ownStack();
+  r.ax = uint16_t(call->function << 8 | b);
+  r.dx = call->unit;
+  ctx.m.intr(call->service, r);
+  if (r.ah() & call->timeOutBits) {
     // Everything else this job sends goes into nothing.
     setJobStatus(ctx, JobStatus::PrinterTimedOut);
-    ctx.set(dv::currentSender, sender::kNull);
+    ctx.currentSender.set(sender::kNull);
   }
 }
 

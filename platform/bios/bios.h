@@ -112,8 +112,13 @@ class PrinterPorts {
   // Writes out what the devices still hold; throws std::runtime_error
   // naming the file when the host cannot take it.
   void flush();
-  // Called after every accepted byte with the total over all ports.
-  void setByteHook(std::function<void(uint64_t total)> hook);
+  // Called after an accepted byte once the total over all ports reaches
+  // the count the hook returned last (the first time at the next byte);
+  // it returns the next total it wants to see, or UINT64_MAX for none.
+  void setByteHook(std::function<uint64_t(uint64_t total)> hook);
+  // Lets the hook be called when the total reaches `total` (an event
+  // scheduled after it last answered).
+  void callByteHookAt(uint64_t total);
   // Called when a port's device takes its first byte of the session.
   void setFirstByteHook(std::function<void(PortName port)> hook);
 

@@ -1,13 +1,16 @@
 #include "platform/bios/capture_file.h"
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <iostream>
 #include <stdexcept>
 
 namespace pc {
 
-CaptureFile::CaptureFile(std::filesystem::path path, bool append) : path_(std::move(path)), append_(append) {}
+CaptureFile::CaptureFile(std::filesystem::path path, bool append) : path_(std::move(path)), append_(append) {
+  pending_.reserve(kBlock);
+}
 
 CaptureFile::~CaptureFile() {
   bool failedBefore = failed_;
@@ -36,11 +39,6 @@ void CaptureFile::open() {
   std::setvbuf(file_, nullptr, _IONBF, 0);
 }
 
-void CaptureFile::append(uint8_t byte) {
-  pending_.push_back(char(byte));
-  if (pending_.size() >= kBlock) flush();
-}
-
 void CaptureFile::flush() {
   if (pending_.empty()) return;
   if (!file_) open();
@@ -48,7 +46,7 @@ void CaptureFile::flush() {
   size_t written = std::fwrite(pending_.data(), 1, pending_.size(), file_);
   int error = errno;
   // What was not written stays pending, so a later flush may still save it.
-  pending_.erase(0, written);
+  pending_.erase(pending_.begin(), pending_.begin() + std::ptrdiff_t(written));
   if (pending_.empty()) return;
   fail("write", error ? error : EIO);
 }

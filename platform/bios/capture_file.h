@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace pc {
 
@@ -19,7 +20,11 @@ class CaptureFile {
   CaptureFile& operator=(const CaptureFile&) = delete;
 
   void open();
-  void append(uint8_t byte);
+  // Inline: a print appends a byte for every interrupt 17h.
+  void append(uint8_t byte) {
+    pending_.push_back(byte);
+    if (pending_.size() >= kBlock) flush();
+  }
   void flush();
   const std::filesystem::path& path() const { return path_; }
 
@@ -31,7 +36,7 @@ class CaptureFile {
   bool append_;
   bool failed_ = false;  // an error was thrown already: say it only once
   std::FILE* file_ = nullptr;
-  std::string pending_;
+  std::vector<uint8_t> pending_;  // a block's room, reserved once
 };
 
 }  // namespace pc

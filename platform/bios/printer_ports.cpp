@@ -3,6 +3,7 @@
 // `timeoutAfter` N it stops accepting after N bytes, offline it accepts
 // none, and a port with nothing attached accepts none either. A refused
 // byte costs the BIOS's wait and is reported as a time-out.
+#include <algorithm>
 #include <array>
 #include <map>
 
@@ -71,15 +72,11 @@ struct PrinterPorts::Impl {
     port.file->append(byte);
     if (port.accepted == 0 && firstByteHook) firstByteHook(PortName(&port - ports.data()));
     ++port.accepted;
-    if (byteHook) byteHook(totalAccepted());
+    // The hook is asked only at the count it wants next: most bytes of a
+    // print fall between its events.
+    if (++total >= byteHookDue && byteHook) byteHookDue = byteHook(total);
     m.burn(kByteTime);
     return true;
-  }
-
-  uint64_t totalAccepted() const {
-    uint64_t total = 0;
-    for (const auto& p : ports) total += p.accepted;
-    return total;
   }
 
   void flushAll() {
@@ -163,7 +160,9 @@ struct PrinterPorts::Impl {
 
   Machine& m;
   std::array<Port, kParallelCount + kSerialCount> ports;
-  std::function<void(uint64_t)> byteHook;
+  uint64_t total = 0;  // accepted over all ports
+  std::function<uint64_t(uint64_t)> byteHook;
+  uint64_t byteHookDue = 1;
   std::function<void(PortName)> firstByteHook;
 };
 
@@ -186,8 +185,8 @@ void PrinterPorts::powerOn() {
   }
   Machine& m = impl_->m;
   Impl* impl = impl_.get();
-  m.setVector(0x17, m.registerRomRoutine([impl](Regs& r) { impl->printerService(r); }));
-  m.setVector(0x14, m.registerRomRoutine([impl](Regs& r) { impl->serialService(r); }));
+  m.setVector(0x17, m.registerRomRoutine(nativeRoutine<&Impl::printerService>(impl)));
+  m.setVector(0x14, m.registerRomRoutine(nativeRoutine<&Impl::serialService>(impl)));
 }
 
 uint64_t PrinterPorts::bytesAccepted(PortName port) const {
@@ -199,10 +198,15 @@ void PrinterPorts::flush() { impl_->flushAll(); }
 
 uint64_t PrinterPorts::totalBytesAccepted() const {
   impl_->flushAll();
-  return impl_->totalAccepted();
+  return impl_->total;
 }
 
-void PrinterPorts::setByteHook(std::function<void(uint64_t total)> hook) { impl_->byteHook = std::move(hook); }
+void PrinterPorts::setByteHook(std::function<uint64_t(uint64_t total)> hook) {
+  impl_->byteHook = std::move(hook);
+  impl_->byteHookDue = impl_->total + 1;
+}
+
+void PrinterPorts::callByteHookAt(uint64_t total) { impl_->byteHookDue = std::min(impl_->byteHookDue, total); }
 
 void PrinterPorts::setFirstByteHook(std::function<void(PortName port)> hook) {
   impl_->firstByteHook = std::move(hook);

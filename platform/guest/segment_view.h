@@ -68,4 +68,25 @@ class SegmentView {
   uint16_t seg_;
 };
 
+// A word a program reads for every byte it prints, reached in place in
+// the PC's RAM (still the PC's memory: a write by anyone is seen). Where
+// the word is not plain RAM it is read through the memory map.
+class DirectWord {
+ public:
+  DirectWord(const SegmentView& view, WordField f)
+      : m_(&view.machine()), seg_(view.segment()), off_(f.offset), at_(m_->plainRam(seg_, off_, 2)) {}
+  uint16_t get() const { return at_ ? uint16_t(at_[0] | (at_[1] << 8)) : m_->read16(seg_, off_); }
+  void set(uint16_t v) const {
+    if (!at_) return m_->write16(seg_, off_, v);
+    at_[0] = uint8_t(v);
+    at_[1] = uint8_t(v >> 8);
+  }
+
+ private:
+  Machine* m_;
+  uint16_t seg_;
+  uint16_t off_;
+  uint8_t* at_;
+};
+
 }  // namespace pc::guest

@@ -48,6 +48,34 @@ void EgaCard::out(uint16_t port, uint8_t value) {
   }
 }
 
+namespace {
+
+EgaCard& card(void* device) { return *static_cast<EgaCard*>(device); }
+uint8_t cardIn(void* device, uint16_t port) { return card(device).in(port); }
+
+}  // namespace
+
+PortHandler EgaCard::handlerFor(uint16_t port) {
+  using Out = void (*)(void*, uint16_t, uint8_t);
+  Out write = nullptr;
+  switch (port) {
+    case vp::kSequencerIndex:
+      write = [](void* c, uint16_t, uint8_t v) { card(c).sequencerIndex_ = uint8_t(v & 7); };
+      break;
+    case vp::kSequencerData:
+      write = [](void* c, uint16_t, uint8_t v) { card(c).planes_.setSequencer(card(c).sequencerIndex_, v); };
+      break;
+    case vp::kGraphicsIndex:
+      write = [](void* c, uint16_t, uint8_t v) { card(c).graphicsIndex_ = uint8_t(v & 15); };
+      break;
+    case vp::kGraphicsData:
+      write = [](void* c, uint16_t, uint8_t v) { card(c).planes_.setGraphics(card(c).graphicsIndex_, v); };
+      break;
+    default: return {};
+  }
+  return PortHandler{&cardIn, write, this};
+}
+
 // The CRT controller and the status port, at 3Bxh or 3Dxh.
 uint8_t EgaCard::displayIn(uint16_t port) {
   if (isCrtcIndexPort(port)) return crtc_.readIndex();

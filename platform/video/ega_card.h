@@ -47,6 +47,10 @@ class EgaCard : public PortDevice {
 
   uint8_t in(uint16_t port) override;
   void out(uint16_t port, uint8_t value) override;
+  // The sequencer's and graphics controller's index and data ports go
+  // straight to their register: a program reading pixels through the
+  // planes writes them eight times a pixel.
+  PortHandler handlerFor(uint16_t port) override;
   View view() const;
 
   // The display memory at A0000h.

@@ -60,7 +60,10 @@ class PrinterPortsTest : public ::testing::Test {
 TEST_F(PrinterPortsTest, APrinterTimesOutFromTheByteAfterTheNth) {
   printers.attach(device(PortName::Lpt1, "lpt1.prn", 3));
   std::vector<uint64_t> totals;
-  printers.setByteHook([&](uint64_t total) { totals.push_back(total); });
+  printers.setByteHook([&](uint64_t total) {
+    totals.push_back(total);
+    return total + 1;
+  });
   powerOn();
   std::vector<uint8_t> status;
   for (uint8_t b : std::initializer_list<uint8_t>{'a', 'b', 'c', 'd', 'e'}) status.push_back(print(0, b));
@@ -68,6 +71,28 @@ TEST_F(PrinterPortsTest, APrinterTimesOutFromTheByteAfterTheNth) {
   EXPECT_EQ(printers.bytesAccepted(PortName::Lpt1), 3u);
   EXPECT_EQ(contents(dir / "lpt1.prn"), "abc") << "flushed before the report";
   EXPECT_EQ(totals, (std::vector<uint64_t>{1, 2, 3}));
+}
+
+// The hook sees the counts it asks for, over all ports together, and a
+// count asked for later (already passed or not) from the next byte on.
+TEST_F(PrinterPortsTest, TheByteHookIsCalledAtTheCountsItAsksFor) {
+  printers.attach(device(PortName::Lpt1, "lpt1.prn"));
+  printers.attach(device(PortName::Com1, "com1.txt"));
+  std::vector<uint64_t> totals;
+  printers.setByteHook([&](uint64_t total) {
+    totals.push_back(total);
+    return total < 4 ? uint64_t(4) : UINT64_MAX;
+  });
+  powerOn();
+  for (int i = 0; i < 3; ++i) print(0, 'p');
+  for (int i = 0; i < 3; ++i) send(0, 's');
+  EXPECT_EQ(totals, (std::vector<uint64_t>{1, 4}));
+  printers.callByteHookAt(2);
+  print(0, 'p');
+  printers.callByteHookAt(9);
+  for (int i = 0; i < 3; ++i) print(0, 'p');
+  EXPECT_EQ(totals, (std::vector<uint64_t>{1, 4, 7, 9}));
+  EXPECT_EQ(printers.totalBytesAccepted(), 10u);
 }
 
 TEST_F(PrinterPortsTest, PortsWithoutAWorkingDeviceTimeOut) {

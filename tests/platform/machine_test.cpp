@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 
 namespace pc {
 namespace {
@@ -159,6 +160,111 @@ TEST(Machine, AWordIsItsTwoBytesWhereverItFalls) {
     m.write16(c.segment, c.offset, 0x1234);
     EXPECT_EQ(m.read16(c.segment, c.offset), 0x1234);
     EXPECT_EQ(device.accesses, c.deviceAccesses);
+  }
+}
+
+// A native routine is called with its object; the vector is read on
+// every call, so a program that points it elsewhere is obeyed at once,
+// and pointing it back reaches the native routine again.
+TEST(Machine, ANativeRoutineIsCalledWhileTheVectorPointsAtIt) {
+  struct Counter {
+    int calls = 0;
+    void service(Regs& r) {
+      ++calls;
+      r.setAh(0x90);
+    }
+  };
+  Machine m;
+  Counter counter;
+  FarPtr native = m.registerRomRoutine(nativeRoutine<&Counter::service>(&counter));
+  int hookCalls = 0;
+  m.registerRoutine(FarPtr{0, 0x3000}, [&](Regs& r) {
+    ++hookCalls;
+    r.setAh(0x01);
+  });
+  struct Step {
+    FarPtr vector;
+    uint8_t ah;
+  };
+  const Step steps[] = {{native, 0x90}, {FarPtr{0, 0x3000}, 0x01}, {native, 0x90}, {native, 0x90}};
+  for (const Step& step : steps) {
+    m.setVector(0x17, step.vector);
+    Regs r;
+    m.intr(0x17, r);
+    EXPECT_EQ(r.ah(), step.ah);
+  }
+  EXPECT_EQ(counter.calls, 3);
+  EXPECT_EQ(hookCalls, 1);
+  m.unregisterRoutinesIn(native.linearAddress(), native.linearAddress() + 1);
+  m.setVector(0x17, native);
+  Regs r;
+  EXPECT_THROW(m.intr(0x17, r), PcFatal);
+}
+
+// A port is served by the device mapped at it: through the handlers the
+// device gives for it, else through in() and out(); a port taken off the
+// bus reads FFh and drops what is written.
+TEST(Machine, APortGoesToTheHandlersItsDeviceGivesOrToTheDevice) {
+  struct Device : PortDevice {
+    std::string log;
+    uint8_t in(uint16_t port) override {
+      log += "in " + std::to_string(port) + " ";
+      return 0x11;
+    }
+    void out(uint16_t port, uint8_t value) override { log += "out " + std::to_string(port) + "=" + std::to_string(value) + " "; }
+    PortHandler handlerFor(uint16_t port) override {
+      if (port != 0x301) return {};
+      return PortHandler{[](void* d, uint16_t) -> uint8_t {
+                           static_cast<Device*>(d)->log += "fast-in ";
+                           return 0x22;
+                         },
+                         [](void* d, uint16_t, uint8_t v) {
+                           static_cast<Device*>(d)->log += "fast-out=" + std::to_string(v) + " ";
+                         },
+                         this};
+    }
+  };
+  Machine m;
+  Device device;
+  m.mapPorts(0x300, 0x302, &device);
+  EXPECT_EQ(m.in(0x300), 0x11);
+  EXPECT_EQ(m.in(0x301), 0x22);
+  m.out(0x301, 5);
+  m.out(0x302, 6);
+  EXPECT_EQ(device.log, "in 768 fast-in fast-out=5 out 770=6 ");
+  m.mapPorts(0x301, 0x301, nullptr);
+  EXPECT_EQ(m.in(0x301), 0xFF);
+  m.out(0x301, 7);
+  EXPECT_EQ(device.log, "in 768 fast-in fast-out=5 out 770=6 ");
+  EXPECT_EQ(m.in(0x3F0), 0xFF) << "a port no device was ever mapped at";
+}
+
+// Plain RAM is handed out to be used in place only where the bytes are
+// plain RAM of one segment outside the vector page.
+TEST(Machine, PlainRamIsHandedOutOnlyWhereNoDeviceCanStand) {
+  Machine m;
+  CountingPage device;
+  m.mapMemory(0x21000, 0x1000, &device);
+  struct Case {
+    const char* what;
+    uint16_t segment, offset, size;
+    bool plain;
+  };
+  const Case cases[] = {
+      {"plain RAM", 0x2000, 0x0010, 2, true},
+      {"across a page of plain RAM", 0x1FFF, 0x0FFF, 2, true},
+      {"the vector page", 0x0000, 0x0200, 2, false},
+      {"into a device page", 0x2000, 0x0FFF, 2, false},
+      {"past the end of its segment", 0x2000, 0xFFFF, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    uint8_t* at = m.plainRam(c.segment, c.offset, c.size);
+    EXPECT_EQ(at != nullptr, c.plain);
+    if (!at) continue;
+    at[0] = 0x34;
+    at[1] = 0x12;
+    EXPECT_EQ(m.read16(c.segment, c.offset), 0x1234);
   }
 }
 
