@@ -17,7 +17,10 @@ const char* const kDescription =
 const char* const kFooter =
     "TIME is seconds (90, 2.5) or 500ms, 90s, 10m, 1h.\n"
     "Host keys in the window: every key goes to the PC as its keyboard sends it; Ctrl+Alt+P is PrtSc "
-    "(the desktop often keeps PrtSc for itself); Ctrl+Pause is Ctrl+Break, Alt+PrtSc System Request.\n"
+    "(the desktop often keeps PrtSc for itself); Ctrl+Pause is Ctrl+Break, Alt+PrtSc System Request. "
+    "The window's own: Ctrl+Alt+V shows the printer's page beside the screen, Ctrl+Alt+S saves its printout "
+    "as OUT/lpt1-printout-N.png (a new N each time); a PNG dropped on the window is loaded as load-image "
+    "loads one.\n"
     "Exit code: 0 when every command ran, 1 when a command failed or an output could not be written (the "
     "line number and the reason on standard error), 2 for a bad invocation. SIGINT and SIGTERM end a "
     "session as a failed command does.";
@@ -69,7 +72,8 @@ struct Parser {
                  "a session at the keyboard in a window: the script's lines run first (default: a CGA and a "
                  "printer on LPT1 writing OUT/lpt1.prn), then COMMAND.COM runs AUTOEXEC.BAT and reads what is "
                  "typed at its prompt; EXIT or closing the window ends it (host keys below)");
-    app.add_flag("--mute", inv.mute, "the window's PC speaker stays silent");
+    app.add_flag("--mute", inv.mute,
+                 "the window's PC speaker stays silent (without it, it plays on the host's sound device)");
     app.add_option("--printout", printout,
                    "draw the page(s) a dot-matrix printer makes of the bytes in PRINTER-FILE as a PNG picture (- for "
                    "standard output), at most 20 pages unless --max-pages N")

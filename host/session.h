@@ -64,6 +64,8 @@ class Session {
   }
   PcRunner& liveRunner() { return *runner_; }
   const pc::PcConfig& liveConfig() const { return config_; }
+  // The head its printer's paper is drawn for, as save-printout draws it.
+  int livePrinterPins(pc::PortName port) const { return printerPinsOf(port); }
 
  private:
   // A key command that waits for a tick or a count of printer bytes.

@@ -6,9 +6,6 @@ namespace host {
 
 namespace {
 
-constexpr int16_t kAmplitude = 8000;  // a quarter of full scale: a speaker, not an alarm
-constexpr pc::VirtualTime kUnitsPerTimerClock = 1000;
-
 void put16(std::string& out, uint16_t v) {
   out += char(v & 0xFF);
   out += char(v >> 8);
@@ -36,8 +33,6 @@ std::string header(uint32_t samples) {
   return h;
 }
 
-pc::VirtualTime timeOfSample(uint64_t n) { return n * pc::kUnitsPerSecond / kWavSampleRate; }
-
 }  // namespace
 
 std::string wavOfSound(const std::vector<pc::SoundSpan>& spans) {
@@ -47,21 +42,11 @@ std::string wavOfSound(const std::vector<pc::SoundSpan>& spans) {
                              " minutes, longer than the " + std::to_string(kLongestWavSeconds / 60) +
                              " a WAV file is written for");
   }
-  uint64_t samples = (end * kWavSampleRate + pc::kUnitsPerSecond - 1) / pc::kUnitsPerSecond;
+  uint64_t samples = firstSampleAt(end);
   std::string out = header(uint32_t(samples));
   out.reserve(out.size() + samples * 2);
-  size_t span = 0;
-  for (uint64_t n = 0; n < samples; ++n) {
-    pc::VirtualTime t = timeOfSample(n);
-    while (span < spans.size() && spans[span].end <= t) ++span;
-    int16_t value = 0;
-    if (span < spans.size() && spans[span].start <= t) {
-      // The counter's output is high for the first half of its period.
-      pc::VirtualTime period = spans[span].divisor * kUnitsPerTimerClock;
-      value = (t - spans[span].start) % period < period / 2 ? kAmplitude : int16_t(-kAmplitude);
-    }
-    put16(out, uint16_t(value));
-  }
+  SquareWave wave(spans);
+  for (uint64_t n = 0; n < samples; ++n) put16(out, uint16_t(wave.sample(n)));
   return out;
 }
 

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "host/sound_samples.h"
 #include "platform/bios/bios.h"
 
 namespace host {
 
-constexpr unsigned kWavSampleRate = 44100;
+constexpr unsigned kWavSampleRate = kSoundSampleRate;
 // A longer sound would make a file of hundreds of megabytes.
 constexpr unsigned kLongestWavSeconds = 30 * 60;
 

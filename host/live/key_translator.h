@@ -47,6 +47,8 @@ class KeyTranslator {
   // The break codes of every key still held, last pressed first (the
   // window lost the focus and will not see their release).
   std::vector<uint8_t> releaseAll();
+  // Ctrl and Alt are held (either of each), as the window's own keys need.
+  bool ctrlAndAltDown() const { return ctrlDown() && altDown(); }
 
  private:
   struct Held {

@@ -22,4 +22,22 @@ Placement fitFourByThree(int pictureWidth, int targetWidth, int targetHeight);
 // The picture drawn nearest-neighbour into `width` x `height` dots.
 pc::DisplayImage scaleNearest(const pc::DisplayImage& picture, int width, int height);
 
+// The picture made smaller, each dot the mean of the dots it covers, so the
+// thin strokes of a printed page stay visible (nearest-neighbour drops three
+// of four); a picture that is not made smaller both ways is drawn nearest.
+pc::DisplayImage scaleAveraged(const pc::DisplayImage& picture, int width, int height);
+
+// The printer's page beside the screen: the window grows by the page's
+// column, the page scaled to the window's height.
+struct ScreenAndPage {
+  Placement screen;
+  Placement page;
+};
+// How wide a page of `pageWidth` x `pageHeight` is at `height`.
+int pageColumnWidth(int pageWidth, int pageHeight, int height);
+// The page's column on the right (pageColumnWidth at the target's height,
+// at most half its width), the page as large as fits in it, centred; the
+// screen fitted into the rest on the left as fitFourByThree fits it.
+ScreenAndPage placeScreenAndPage(int pictureWidth, int pageWidth, int pageHeight, int targetWidth, int targetHeight);
+
 }  // namespace host::live

@@ -43,4 +43,8 @@ std::string liveTitle(const std::string& adapter, const std::string& mode, const
   return title;
 }
 
+std::string titleWithNotice(const std::string& title, const std::optional<std::string>& notice) {
+  return notice ? title + " - " + *notice : title;
+}
+
 }  // namespace host::live

@@ -20,4 +20,7 @@ std::optional<pc::AdapterKind> activeAdapter(const pc::VideoConfig& video, bool 
 // names it ("mode 3", "Hercules graphics").
 std::string liveTitle(const std::string& adapter, const std::string& mode, const std::vector<PrinterView>& printers);
 
+// The title with a passing message after it: "TITLE - saved OUT/lpt1-printout-1.png".
+std::string titleWithNotice(const std::string& title, const std::optional<std::string>& notice);
+
 }  // namespace host::live

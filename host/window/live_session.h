@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -13,8 +14,11 @@
 
 #include "host/live/key_translator.h"
 #include "host/live/live_clock.h"
+#include "host/live/live_notice.h"
 #include "host/live/live_pacer.h"
+#include "host/live/live_page.h"
 #include "host/live/live_view.h"
+#include "host/live/window_keys.h"
 #include "host/script.h"
 #include "host/session.h"
 
@@ -36,14 +40,27 @@ class LiveSession {
 
   // Lets the PC run up to the wall clock (see LivePacer::pace).
   live::PaceReport pace();
-  // Keys at the clock's present moment.
+  // Keys at the clock's present moment; the window's own keys
+  // (live::windowKeys) are obeyed here and never reach the PC.
   void key(const live::KeyEvent& event);
   void repeatKeys();
   void releaseAllKeys();
   // How long until the held key repeats; nothing when none does.
   std::optional<uint64_t> msUntilRepeat();
 
+  // The title carries the last notice (saved, a failure) for a while.
   live::LiveSnapshot snapshot();
+
+  // The printer's page while Ctrl+Alt+V shows it (drawn again as bytes
+  // arrive, at most a few times a second); nothing while it is hidden.
+  const live::PagePicture* shownPage();
+  bool pageShown() const { return pageShown_; }
+  // Ctrl+Alt+S: the printer's paper as OUT/lpt1-printout-N.png, N the first
+  // free number. The message, also shown in the title.
+  std::string savePrintout();
+  // A PNG dropped on the window, loaded into the graphics screen as
+  // load-image loads one. The message, also shown in the title.
+  std::string dropPicture(const std::filesystem::path& file);
   // The shell was left by EXIT.
   bool shellEnded() const { return shellEnded_; }
   // Every printer byte written to its file; the reason when one fails.
@@ -54,6 +71,11 @@ class LiveSession {
  private:
   void send(const std::vector<uint8_t>& codes);
   void startShellWhenIdle();
+  void obey(live::WindowCommand command);
+  // The printer the page shows and Ctrl+Alt+S saves: the first with bytes,
+  // else the first attached; nothing without a printer.
+  std::optional<pc::PortName> pagePrinter();
+  std::vector<std::filesystem::path> keptFiles() const;
 
   live::LiveClock& clock_;
   std::unique_ptr<Session> session_;
@@ -61,6 +83,11 @@ class LiveSession {
   std::unique_ptr<live::LivePacer> pacer_;
   std::unique_ptr<live::LiveView> view_;
   live::KeyTranslator keys_;
+  std::filesystem::path outDir_;
+  std::vector<std::filesystem::path> scriptAndTranscript_;  // no save may take their names
+  live::PageView page_;
+  bool pageShown_ = false;
+  live::TransientNotice notice_;
   bool shellStarted_ = false;
   std::atomic<bool> shellEnded_{false};
 };

@@ -1,5 +1,6 @@
 // The SDL2 front end of --window: the PC's display scaled to 4:3, its
-// title, keys through the KeyTranslator, paced to the wall clock.
+// title, keys through the KeyTranslator, paced to the wall clock; the
+// printer's page beside it on Ctrl+Alt+V, a PNG dropped on it loaded.
 #include <SDL.h>
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include "host/live/live_scale.h"
 #include "host/session_limits.h"
 #include "host/window/live_session.h"
+#include "host/window/sdl_page.h"
+#include "host/window/sdl_sound.h"
 #include "host/window/window_run.h"
 
 namespace host::window {
@@ -44,7 +47,7 @@ struct Shown {
   int outputHeight = 0;
 };
 
-void draw(SdlVideo& v, const live::LiveSnapshot& s, Shown& shown) {
+void draw(SdlVideo& v, const live::LiveSnapshot& s, Shown& shown, SdlPage& page) {
   if (s.title != shown.title) {
     SDL_SetWindowTitle(v.window, ("dumpo-pc: " + s.title).c_str());
     shown.title = s.title;
@@ -53,7 +56,7 @@ void draw(SdlVideo& v, const live::LiveSnapshot& s, Shown& shown) {
   SDL_GetRendererOutputSize(v.renderer, &outW, &outH);
   bool samePicture = s.picture.width == shown.picture.width && s.picture.height == shown.picture.height &&
                      s.picture.rgb == shown.picture.rgb;
-  if (samePicture && outW == shown.outputWidth && outH == shown.outputHeight) return;
+  if (samePicture && outW == shown.outputWidth && outH == shown.outputHeight && !page.changed()) return;
   if (s.picture.width <= 0 || s.picture.height <= 0) return;
   if (!v.texture || v.textureWidth != s.picture.width || v.textureHeight != s.picture.height) {
     if (v.texture) SDL_DestroyTexture(v.texture);
@@ -65,11 +68,12 @@ void draw(SdlVideo& v, const live::LiveSnapshot& s, Shown& shown) {
   }
   // RGB888 is 0x00RRGGBB in a 32-bit word: the picture's own layout.
   SDL_UpdateTexture(v.texture, nullptr, s.picture.rgb.data(), s.picture.width * int(sizeof(uint32_t)));
-  live::Placement at = live::fitFourByThree(s.picture.width, outW, outH);
+  live::Placement at = page.screenPlace(s.picture.width, outW, outH);
   SDL_Rect dst{at.x, at.y, at.width, at.height};
   SDL_SetRenderDrawColor(v.renderer, 0, 0, 0, 255);
   SDL_RenderClear(v.renderer);
   SDL_RenderCopy(v.renderer, v.texture, nullptr, &dst);
+  page.draw(v.renderer, s.picture.width, outW, outH);
   SDL_RenderPresent(v.renderer);
   shown.picture = s.picture;
   shown.outputWidth = outW;
@@ -99,23 +103,34 @@ Outcome handle(const SDL_Event& e, LiveSession& live) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) live.releaseAllKeys();
       break;
+    case SDL_DROPFILE:
+      // The message goes to the title; the path is SDL's to free.
+      live.dropPicture(e.drop.file);
+      SDL_free(e.drop.file);
+      break;
+    case SDL_DROPTEXT:  // not a file: nothing to load
+      SDL_free(e.drop.file);
+      break;
     default:
       break;
   }
   return Outcome::GoOn;
 }
 
-int runLive(SdlVideo& v, LiveSession& live) {
+int runLive(SdlVideo& v, LiveSession& live, SdlSound& sound) {
   Shown shown;
+  SdlPage page;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   for (;;) {
     live::PaceReport report = live.pace();
+    sound.play(live.pc().speaker(), live.pc().machine().now());
     if (live.shellEnded()) break;
     if (stopSignalSeen()) {
       std::cerr << "dumpo-pc: the window session was stopped by a signal\n";
       return 1;
     }
-    draw(v, live.snapshot(), shown);
+    page.show(v.window, live.shownPage());
+    draw(v, live.snapshot(), shown, page);
     uint64_t wait = std::min(report.sleepMs, kMaxWaitMs);
     if (auto repeat = live.msUntilRepeat()) wait = std::min(wait, *repeat);
     SDL_Event e;
@@ -136,7 +151,6 @@ int runWindow(const Invocation& inv) {
   auto commands = windowCommands(plan, std::cerr);
   if (!commands) return 1;
 
-  if (inv.mute || !SDL_getenv("SDL_AUDIODRIVER")) SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
   SdlVideo v;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::cerr << "dumpo-pc: cannot open a window (" << SDL_GetError()
@@ -173,7 +187,8 @@ int runWindow(const Invocation& inv) {
   LiveSession live(plan.options, transcript, clock);
   if (int rc = live.runScript(*commands, std::cerr)) return rc;
   live.goLive();
-  int rc = runLive(v, live);
+  SdlSound sound(inv.mute, live.pc().machine().now(), std::cerr);
+  int rc = runLive(v, live, sound);
   if (auto failure = live.finish()) {
     std::cerr << "dumpo-pc: " << *failure << "\n";
     return 1;

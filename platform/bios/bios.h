@@ -84,6 +84,9 @@ class Speaker {
   // Everything the speaker sounded since power-on, in order; a sound
   // still going on ends at the present time.
   std::vector<SoundSpan> soundSoFar() const;
+  // The same from `from` on: the spans that end after it. A live player
+  // asks every few milliseconds; the spans before are not walked.
+  std::vector<SoundSpan> soundAfter(VirtualTime from) const;
 
  private:
   struct Impl;

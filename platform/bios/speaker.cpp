@@ -2,6 +2,7 @@
 // and the gate and data bits 0-1 of port 61h. A tone sounds while both
 // bits are set and channel 2 counts; each tone is recorded with its
 // frequency and its length in timer ticks.
+#include <algorithm>
 #include <utility>
 
 #include "platform/bios/bios.h"
@@ -105,9 +106,16 @@ void Speaker::powerOn() {
 
 std::vector<Tone> Speaker::takeTones() { return std::exchange(impl_->tones, {}); }
 
-std::vector<SoundSpan> Speaker::soundSoFar() const {
-  std::vector<SoundSpan> spans = impl_->sound;
-  if (impl_->sounding() && impl_->m.now() > impl_->toneStart) {
+std::vector<SoundSpan> Speaker::soundSoFar() const { return soundAfter(0); }
+
+// The spans end one after the other (each at the moment it was recorded),
+// so those ending after `from` are found by halving.
+std::vector<SoundSpan> Speaker::soundAfter(VirtualTime from) const {
+  const std::vector<SoundSpan>& all = impl_->sound;
+  auto first = std::upper_bound(all.begin(), all.end(), from,
+                                [](VirtualTime t, const SoundSpan& s) { return t < s.end; });
+  std::vector<SoundSpan> spans(first, all.end());
+  if (impl_->sounding() && impl_->m.now() > impl_->toneStart && impl_->m.now() > from) {
     spans.push_back(SoundSpan{impl_->toneStart, impl_->m.now(), impl_->divisor});
   }
   return spans;

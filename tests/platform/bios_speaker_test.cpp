@@ -94,5 +94,53 @@ TEST(Speaker, ATimerChannel0SettingIsNotASpeakerTone) {
   EXPECT_EQ(pc.speaker.takeTones(), (std::vector<Tone>{{3005, 2}, {3005, 3}}));
 }
 
+TEST(Speaker, SoundAfterAMomentGivesTheSpansEndingLaterAndTheOneGoingOn) {
+  SpeakerPc pc;
+  // The mode byte first, so that no old divisor clicks when the gate opens.
+  auto tone = [&](uint16_t divisor, VirtualTime length) {
+    pc.m.out(0x43, 0xB6);
+    pc.gateOn();
+    pc.divisor(divisor);
+    pc.m.burn(length);
+  };
+  tone(397, kTimerPeriod * 2);
+  pc.gateOff();
+  pc.m.burn(kTimerPeriod);
+  VirtualTime between = pc.m.now();
+  tone(2386, kTimerPeriod * 3);
+  pc.gateOff();
+  pc.m.out(0x61, 0x01);  // the gate alone is no sound
+  pc.m.burn(kTimerPeriod * 2);
+  pc.m.out(0x61, 0x00);
+  tone(1193, kTimerPeriod);  // still sounding
+  std::vector<SoundSpan> all = pc.speaker.soundSoFar();
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0].divisor, 397u);
+  EXPECT_EQ(all[1].divisor, 2386u);
+  EXPECT_EQ(all[2].divisor, 1193u);
+  EXPECT_EQ(all[2].end, pc.m.now()) << "the sound going on ends at the present";
+  EXPECT_GT(all[2].start, all[1].end + kTimerPeriod) << "no sound while only the gate was on";
+  struct Case {
+    const char* what;
+    VirtualTime from;
+    size_t firstOfAll;
+  } cases[] = {
+      {"power-on", 0, 0},
+      {"between the first two", between, 1},
+      {"the first one's very end", all[0].end, 1},
+      {"just before the second ends", all[1].end - 1, 1},
+      {"inside the one going on", all[2].start + 5, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<SoundSpan> got = pc.speaker.soundAfter(c.from);
+    ASSERT_EQ(got.size(), all.size() - c.firstOfAll);
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].start, all[c.firstOfAll + i].start);
+  }
+  EXPECT_TRUE(pc.speaker.soundAfter(pc.m.now()).empty()) << "nothing after the present";
+  pc.gateOff();
+  EXPECT_EQ(pc.speaker.soundAfter(all[2].start).size(), 1u) << "the ended one, once";
+}
+
 }  // namespace
 }  // namespace pc
