@@ -16,7 +16,7 @@
 namespace {
 
 // Two pages are enough to reach every command and the page break, and
-// keep a run to a few milliseconds (a page is about 12 MB of pixels).
+// keep a run to a few milliseconds.
 constexpr int kMaxPages = 2;
 constexpr std::size_t kMaxStream = 8192;
 
@@ -25,15 +25,11 @@ void fail(const char* what) {
   std::abort();
 }
 
-void checkPicture(const pc::DisplayImage& picture, int pages) {
-  const int stride = host::Paper::kPageHeight + host::Paper::kPageGap;
-  if (pages < 0 || pages > kMaxPages) fail("more pages than the limit");
-  const int expectedPages = pages == 0 ? 1 : pages;
-  if (picture.width != host::Paper::kWidth || picture.height != expectedPages * stride - host::Paper::kPageGap) {
-    fail("the picture is not its pages");
-  }
-  if (picture.rgb.size() != std::size_t(picture.width) * std::size_t(picture.height)) {
-    fail("the pixels do not fill the picture");
+// Every sheet the paper hands over is whole and of the paper's size.
+void checkSheet(const pc::DisplayImage& sheet, const host::Paper& paper) {
+  if (sheet.width != paper.widthDots() || sheet.height != paper.sheetDots()) fail("a sheet is not of its paper's size");
+  if (sheet.rgb.size() != std::size_t(sheet.width) * std::size_t(sheet.height)) {
+    fail("the pixels do not fill the sheet");
   }
 }
 
@@ -44,7 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const host::PinProfile* profile = host::pinProfile(data[0] & 1 ? 9 : 24);
   if (!profile) fail("no profile for a known head");
   const std::string_view stream(reinterpret_cast<const char*>(data + 1), size - 1);
-  host::Paper paper(kMaxPages);
+  // Letter paper at 90 dpi: the smallest sheet, so that a run stays short.
+  const host::PaperFormat* letter = host::paperFormat("letter");
+  if (!letter) fail("no letter paper");
+  int sheets = 0;
+  host::Paper* drawn = nullptr;
+  host::Paper paper(*letter, 90, kMaxPages, [&](pc::DisplayImage&& sheet) {
+    checkSheet(sheet, *drawn);
+    ++sheets;
+  });
+  drawn = &paper;
   host::PrintHead head(*profile, paper);
   try {
     host::interpretEscP(stream, head);
@@ -52,7 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (std::string(e.what()).find("the limit") == std::string::npos) fail(e.what());
     return 0;
   }
-  const int pages = paper.pages();
-  checkPicture(paper.takePicture(), pages);
+  if (paper.finish() != sheets || sheets < 1 || sheets > kMaxPages) fail("the sheets are not the pages");
   return 0;
 }

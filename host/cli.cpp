@@ -24,9 +24,10 @@ void refuseEmptyValues(const Invocation& inv) {
       {inv.script, "--script", "a file"},          {inv.drive, "--drive", "a folder"},
       {inv.out, "--out", "a folder"},              {inv.transcript, "--transcript", "a file"},
       {inv.pins, "--pins", "24 or 9"},             {inv.maxPages, "--max-pages", "a number of pages"},
+      {inv.paper, "--paper", "fanfold, a4 or letter"}, {inv.dpi, "--dpi", "90, 180, 360 or 720"},
       {inv.pcTimeLimit, "--pc-time-limit", "a time"}, {inv.timeLimit, "--time-limit", "a time"},
-      {inv.printoutIn, "--printout", "a printer file and a PNG"},
-      {inv.printoutOut, "--printout", "a printer file and a PNG"},
+      {inv.printoutIn, "--printout", "a printer file and a picture file"},
+      {inv.printoutOut, "--printout", "a printer file and a picture file"},
       {inv.listingIn, "--printout-listing", "a printer file and a listing file"},
       {inv.listingOut, "--printout-listing", "a printer file and a listing file"},
       {inv.traceCategories, "--trace", "categories and a file"}, {inv.traceFile, "--trace", "categories and a file"},
@@ -40,7 +41,7 @@ void refuseEmptyValues(const Invocation& inv) {
 
 // --printout-listing stands alone: any other option would be ignored.
 void refuseCompanyOfListing(const Invocation& inv) {
-  bool others = inv.script || inv.drive || inv.out || inv.transcript || inv.pins || inv.maxPages ||
+  bool others = inv.script || inv.drive || inv.out || inv.transcript || inv.pins || inv.maxPages || inv.paper || inv.dpi ||
                 inv.pcTimeLimit || inv.timeLimit || inv.printoutIn || inv.traceCategories || inv.demo ||
                 inv.window || inv.mute;
   if (others) throw BadInvocation("--printout-listing takes nothing else beside its two files");

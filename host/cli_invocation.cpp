@@ -75,12 +75,18 @@ struct Parser {
     app.add_flag("--mute", inv.mute,
                  "the window's PC speaker stays silent (without it, it plays on the host's sound device)");
     app.add_option("--printout", printout,
-                   "draw the page(s) a dot-matrix printer makes of the bytes in PRINTER-FILE as a PNG picture (- for "
-                   "standard output), at most 20 pages unless --max-pages N")
+                   "draw the pages a dot-matrix printer makes of the bytes in PRINTER-FILE: OUT.pdf one PDF, else "
+                   "PNG pictures (OUT.png for one page, OUT-1.png, OUT-2.png... for more; - for all pages in one "
+                   "PNG on standard output), at most 20 pages unless --max-pages N")
         ->expected(2)
-        ->type_name("PRINTER-FILE PNG");
+        ->type_name("PRINTER-FILE OUT");
     app.add_option("--pins", inv.pins, "the printer's head for --printout: 24 (default) or 9")->type_name("24|9");
     app.add_option("--max-pages", inv.maxPages, "the most pages --printout draws (default 20)")->type_name("N");
+    app.add_option("--paper", inv.paper,
+                   "the paper of --printout: fanfold (240 mm continuous form, 12-inch pages; default), a4 or letter")
+        ->type_name("P");
+    app.add_option("--dpi", inv.dpi, "the resolution of --printout's pictures: 90, 180 (default), 360 or 720")
+        ->type_name("N");
     app.add_option("--printout-listing", listing,
                    "write the printer file's commands as text (LISTING, or - for standard output): one command "
                    "or text run a line, bit images as their header and a crc32 of their columns")
@@ -102,9 +108,11 @@ constexpr ValueName kValueNames[] = {
     {"--transcript", "a file"},
     {"--pins", "24 or 9"},
     {"--max-pages", "a number of pages"},
+    {"--paper", "fanfold, a4 or letter"},
+    {"--dpi", "90, 180, 360 or 720"},
     {"--pc-time-limit", "a time"},
     {"--time-limit", "a time"},
-    {"--printout", "a printer file and a PNG"},
+    {"--printout", "a printer file and a picture file"},
     {"--printout-listing", "a printer file and a listing file"},
     {"--trace", "categories and a file"},
 };

@@ -17,6 +17,7 @@ class BadInvocation : public std::runtime_error {
 
 struct Invocation {
   std::optional<std::string> script, drive, out, transcript, pins, maxPages, pcTimeLimit, timeLimit;
+  std::optional<std::string> paper, dpi;  // --paper, --dpi of --printout
   std::optional<std::string> printoutIn, printoutOut;  // --printout IN OUT
   std::optional<std::string> listingIn, listingOut;    // --printout-listing IN LISTING
   std::optional<std::string> traceCategories, traceFile;

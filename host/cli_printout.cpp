@@ -12,6 +12,7 @@
 #include "host/message_text.h"
 #include "host/printout.h"
 #include "host/printout_listing.h"
+#include "host/printout_paper.h"
 #include "host/script.h"
 
 namespace host {
@@ -21,16 +22,26 @@ namespace {
 // A captured printer stream: a graphic print is a few MB.
 constexpr size_t kMaxPrinterFileBytes = 1u << 30;
 
-// Renders into a file of its own, then copies it to standard output.
+// Renders all pages into one picture file of its own, then copies it to
+// standard output.
 void renderToStandardOutput(const std::string& bytes, const PrintoutOptions& options) {
   std::filesystem::path temporary =
       std::filesystem::temp_directory_path() / ("dumpo-pc-printout-" + std::to_string(::getpid()) + ".png");
-  renderPrintout(bytes, options, temporary);
+  renderPrintoutPicture(bytes, options, temporary);
   std::optional<std::string> picture = readHostFile(temporary);
   std::filesystem::remove(temporary);
   if (!picture) throw std::runtime_error("cannot read back the picture " + temporary.string());
   std::cout << *picture << std::flush;
   if (!std::cout) throw std::runtime_error("cannot write the picture to standard output: " + systemReason());
+}
+
+// Whether `in` is the name of a page of the printout `out` (OUT-N.EXT).
+bool printoutOverwritesItsInput(const std::string& in, const std::string& out) {
+  const std::filesystem::path input(in), output(out);
+  const std::string stem = input.stem().string(), prefix = output.stem().string() + "-";
+  if (stem.rfind(prefix, 0) != 0 || stem.size() == prefix.size() || stem.size() - prefix.size() > 6) return false;
+  std::optional<uint64_t> page = parseNumber(stem.substr(prefix.size()));
+  return page && *page > 0 && isSameFile(input, printoutPageFile(output, int(*page)));
 }
 
 }  // namespace
@@ -46,8 +57,22 @@ int drawPrintout(const Invocation& inv) {
     if (!pages || *pages == 0 || *pages > 100000) throw BadInvocation("--max-pages is a number from 1 to 100000");
     options.maxPages = int(*pages);
   }
+  if (inv.paper) {
+    if (!paperFormat(*inv.paper)) throw BadInvocation("--paper is " + paperNames());
+    options.paper = *inv.paper;
+  }
+  if (inv.dpi) {
+    std::optional<uint64_t> dpi = parseNumber(*inv.dpi);
+    if (!dpi || *dpi > 720 || !isPrintoutResolution(int(*dpi))) {
+      throw BadInvocation("--dpi is " + printoutResolutions());
+    }
+    options.dpi = int(*dpi);
+  }
   if (!isStandardStream(*inv.printoutOut) && isSameFile(*inv.printoutIn, *inv.printoutOut)) {
     throw BadInvocation("the picture " + *inv.printoutOut + " would overwrite the printer file it is drawn from");
+  }
+  if (!isStandardStream(*inv.printoutOut) && printoutOverwritesItsInput(*inv.printoutIn, *inv.printoutOut)) {
+    throw BadInvocation("a page of " + *inv.printoutOut + " would overwrite the printer file it is drawn from");
   }
   std::string bytes = readInvocationInput(*inv.printoutIn, kMaxPrinterFileBytes, "printer file");
   try {

@@ -90,6 +90,8 @@ void traceOptions(const Invocation& inv, SessionOptions& options) {
 int runSession(Invocation inv) {
   if (inv.pins) throw BadInvocation("--pins belongs to --printout");
   if (inv.maxPages) throw BadInvocation("--max-pages belongs to --printout");
+  if (inv.paper) throw BadInvocation("--paper belongs to --printout");
+  if (inv.dpi) throw BadInvocation("--dpi belongs to --printout");
   if (inv.demo && inv.script) throw BadInvocation("--demo runs its own script; leave out --script");
 
   std::string text;

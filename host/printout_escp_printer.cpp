@@ -80,6 +80,10 @@ void carryOut(const EscPCommand& command, PrintHead& head) {
     case EscPKind::kBitImage:
       return head.printColumns(command.args, command.image.bytesPerColumn, command.image.columnWidth);
     case EscPKind::kSkipped:
+      // The decoder reads ESC C's one or two bytes itself; the page length
+      // is the only skipped command the paper sees.
+      if (command.code == 'C') head.setPageLength(command.args);
+      return;
     case EscPKind::kUnknown:
     case EscPKind::kCutOff: return;
   }

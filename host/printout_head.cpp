@@ -10,9 +10,10 @@ namespace host {
 
 namespace {
 
-constexpr int kColumnsPerDot = PrintHead::kColumnsPerInch / Paper::kDotsPerInch;  // 4
-constexpr int kRowsPerDot = PrintHead::kRowsPerInch / Paper::kDotsPerInch;        // 6
-constexpr int kPageLength = 11 * PrintHead::kRowsPerInch;
+// Characters and dot sizes are measured in 1/180 inch, the 24-pin head's
+// dot row: this many head columns and rows.
+constexpr int kColumnsPerDot = PrintHead::kColumnsPerInch / 180;  // 4
+constexpr int kRowsPerDot = PrintHead::kRowsPerInch / 180;        // 6
 constexpr int kDefaultLineSpacing = PrintHead::kRowsPerInch / 6;
 
 // Bit-image dots fill their place in the grid of columns and dot rows, up
@@ -50,7 +51,8 @@ const PinProfile* pinProfile(int pins) {
   return nullptr;
 }
 
-PrintHead::PrintHead(const PinProfile& profile, Paper& paper) : profile_(profile), paper_(paper) {
+PrintHead::PrintHead(const PinProfile& profile, Paper& paper)
+    : profile_(profile), paper_(paper), pageLength_(paper.sheetRows()) {
   reset();
 }
 
@@ -62,7 +64,7 @@ void PrintHead::reset() {
 }
 
 void PrintHead::formFeed() {
-  y_ = (y_ / kPageLength + 1) * kPageLength;
+  y_ = topOfForm_ + ((y_ - topOfForm_) / pageLength_ + 1) * pageLength_;
   x_ = 0;
 }
 
@@ -74,12 +76,17 @@ int PrintHead::cellWidth() const {
   return doubleWidth_ ? 2 * width : width;
 }
 
-void PrintHead::inkArea(int64_t x0, int64_t x1, int64_t y0, int64_t y1) {
-  int64_t left = x0 / kColumnsPerDot;
-  int64_t top = y0 / kRowsPerDot;
-  int64_t width = std::max<int64_t>(x1 / kColumnsPerDot - left, 1);
-  int64_t height = std::max<int64_t>(y1 / kRowsPerDot - top, 1);
-  paper_.ink(left, top, int(width), int(height), ink_);
+void PrintHead::inkArea(int64_t x0, int64_t x1, int64_t y0, int64_t y1) { paper_.ink(x0, x1, y0, y1, ink_); }
+
+// ESC C: n lines of the line spacing set now, or 0 and n inches; 0 lines
+// or inches changes nothing. The line the head is on becomes the top of
+// form.
+void PrintHead::setPageLength(std::string_view args) {
+  if (args.empty()) return;
+  int64_t length = args.size() == 2 ? int64_t(uint8_t(args[1])) * kRowsPerInch : int64_t(uint8_t(args[0])) * lineSpacing_;
+  if (length <= 0) return;
+  topOfForm_ = y_;
+  pageLength_ = length;
 }
 
 void PrintHead::strikeGlyph(uint8_t code, int cell, int offset) {
@@ -107,7 +114,7 @@ void PrintHead::strikeGlyph(uint8_t code, int cell, int offset) {
 
 void PrintHead::printCharacter(uint8_t code) {
   const int cell = cellWidth();
-  if (x_ / kColumnsPerDot < Paper::kWidth) {
+  if (x_ < paper_.columnsAcross()) {
     strikeGlyph(code, cell, 0);
     if (bold_) strikeGlyph(code, cell, kBoldOffset);
     if (underline_) {
@@ -125,7 +132,7 @@ void PrintHead::printColumns(std::string_view data, int bytesPerColumn, int colu
   const size_t columns = data.size() / size_t(bytesPerColumn);
   for (size_t k = 0; k < columns; ++k) {
     int64_t x = x_ + int64_t(k) * columnWidth;
-    if (x / kColumnsPerDot >= Paper::kWidth) break;
+    if (x >= paper_.columnsAcross()) break;
     for (int b = 0; b < bytesPerColumn; ++b) {
       uint8_t bits = uint8_t(data[k * size_t(bytesPerColumn) + size_t(b)]);
       for (int bit = 0; bits != 0 && bit < 8; ++bit) {

@@ -26,8 +26,8 @@ class PrintHead {
  public:
   // Positions: columns of 1/720 inch, rows of 1/1080 inch, so that every
   // pitch, density and feed unit is a whole number of them.
-  static constexpr int kColumnsPerInch = 720;
-  static constexpr int kRowsPerInch = 1080;
+  static constexpr int kColumnsPerInch = Paper::kColumnsPerInch;
+  static constexpr int kRowsPerInch = Paper::kRowsPerInch;
 
   PrintHead(const PinProfile& profile, Paper& paper);
 
@@ -36,7 +36,10 @@ class PrintHead {
 
   void carriageReturn() { x_ = 0; }
   void lineFeed() { y_ += lineSpacing_; }
+  // To the next top of form: the page length on from the last one, which
+  // is the sheet's length until ESC C sets another.
   void formFeed();
+  void setPageLength(std::string_view escCArgs);
   void feed(int units) { y_ += int64_t(units) * profile_.feedUnit; }
   void setLineSpacing(int rows) { lineSpacing_ = rows; }
 
@@ -68,6 +71,8 @@ class PrintHead {
   int64_t x_ = 0;
   int64_t y_ = 0;
   int lineSpacing_ = 0;
+  int64_t pageLength_;
+  int64_t topOfForm_ = 0;
   int cpi_ = 10;
   bool condensed_ = false;
   bool bold_ = false;

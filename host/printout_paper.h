@@ -1,11 +1,12 @@
-// The paper of a printout: continuous pages of white paper that take ink
-// dot by dot, held as the picture they become (pages one below the other,
-// a grey gap between them).
+// The paper of a printout: sheets of white paper that take ink dot by dot,
+// each held as the picture it becomes until the head has left it.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/video/display_image.h"
@@ -18,6 +19,26 @@ struct Ink {
   uint16_t green = 256;
   uint16_t blue = 256;
 };
+
+// A paper the printer takes, by its name on the command line.
+struct PaperFormat {
+  const char* name;
+  double widthInches;
+  double lengthInches;  // of a sheet, and the printer's page length at power-on
+  int leftMargin;       // where the head's column 0 is, in 1/720 inch from the left edge
+  bool tractorStrips;   // continuous form: a strip of feed holes down either side
+};
+
+// fanfold (240 mm continuous form of 12-inch sheets), a4, letter; nullptr
+// for another name.
+const PaperFormat* paperFormat(std::string_view name);
+// "fanfold, a4 or letter", for messages.
+std::string paperNames();
+
+// The resolutions a printout is drawn in, in dots per inch.
+bool isPrintoutResolution(int dpi);
+// "90, 180, 360 or 720", for messages.
+std::string printoutResolutions();
 
 // A stream that runs past the pages asked for. what() names the limit and
 // dumpo-pc's option that raises it; a session command says its own word.
@@ -34,35 +55,60 @@ class PageLimitReached : public std::runtime_error {
 
 class Paper {
  public:
-  static constexpr int kDotsPerInch = 180;
-  static constexpr int kWidth = 1530;        // 8.5 inch
-  static constexpr int kPageHeight = 1980;   // 11 inch
-  static constexpr int kPageGap = 8;         // grey rows between two pages
-  static constexpr int kLeftMargin = 45;     // where the head's column 0 is, 1/4 inch in
+  // Positions on the paper as the head gives them: columns of 1/720 inch
+  // from the head's column 0, rows of 1/1080 inch from the top of the first
+  // sheet.
+  static constexpr int kColumnsPerInch = 720;
+  static constexpr int kRowsPerInch = 1080;
   static constexpr uint32_t kPaperColour = 0xFFFFFF;
-  static constexpr uint32_t kGapColour = 0x808080;
 
-  explicit Paper(int maxPages) : maxPages_(maxPages) {}
+  // Takes each sheet once the head has left it, in order.
+  using SheetSink = std::function<void(pc::DisplayImage&& sheet)>;
 
-  // One layer of ink over the rectangle of w x h paper dots whose top left
-  // is x (from the left margin) and y (from the top of the first page).
-  // Dots beside the paper are lost; a page is added when ink reaches it.
-  // Throws PageLimitReached when the ink would land beyond the last page.
-  void ink(int64_t x, int64_t y, int w, int h, Ink ink);
+  Paper(const PaperFormat& format, int dpi, int maxPages, SheetSink sink);
 
-  int pages() const { return pages_; }
+  // One layer of ink over the head rectangle [x0, x1) x [y0, y1), at least
+  // one paper dot. Ink beside the paper is lost; ink on a sheet the head
+  // has left too. Throws PageLimitReached when it lands past the last page.
+  void ink(int64_t x0, int64_t x1, int64_t y0, int64_t y1, Ink ink);
 
-  // The picture of every page up to the last one with ink (at least one).
-  pc::DisplayImage takePicture();
+  // Hands over every sheet not yet handed over up to the last one with ink
+  // (at least one sheet); returns how many sheets there were.
+  int finish();
+
+  int widthDots() const { return width_; }
+  int sheetDots() const { return sheetHeight_; }
+  int64_t sheetRows() const { return sheetRows_; }  // a sheet's length in head rows
+  int64_t columnsAcross() const;                    // head columns from column 0 to the right edge
 
  private:
-  void addPagesUpTo(int64_t page);
-  void appendRows(int rows, uint32_t colour);
-  uint32_t* row(int64_t y);
+  void inkOnSheet(int64_t sheet, int64_t x0, int64_t x1, int64_t y0, int64_t y1, Ink ink);
+  void moveToSheet(int64_t sheet);
+  void startSheet();
+  void drawTractorStrips();
+  int64_t dotColumn(int64_t column) const;
+  int64_t dotRow(int64_t row) const;
 
+  const PaperFormat& format_;
+  int dpi_;
   int maxPages_;
-  int pages_ = 0;
+  SheetSink sink_;
+  int width_;
+  int sheetHeight_;
+  int64_t sheetRows_;
+  int64_t sheet_ = -1;  // the sheet held in pixels_, -1 before the first
   std::vector<uint32_t> pixels_;
+};
+
+// The pages of a printout in one picture, one below the other.
+class PaperPicture {
+ public:
+  Paper::SheetSink sink();
+  pc::DisplayImage take(int width);
+
+ private:
+  std::vector<uint32_t> pixels_;
+  int rows_ = 0;
 };
 
 }  // namespace host

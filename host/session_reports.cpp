@@ -25,7 +25,8 @@ CommandTable Session::reportCommands() {
       {"printed", "printed PORT", kOnPc, 1, 1, &Session::reportPrinted},
       {"screen", "screen", kOnPc, 0, 0, &Session::reportScreen},
       {"save-screen", "save-screen FILE [aspect]", kOnPc, 1, 2, &Session::saveScreen},
-      {"save-printout", "save-printout PORT FILE [24|9] [max-pages N]", kOnPc, 2, 5, &Session::savePrintout},
+      {"save-printout", "save-printout PORT FILE.png|FILE.pdf [24|9] [max-pages N] [--paper P] [--dpi N]", kOnPc,
+       2, 9, &Session::savePrintout},
       {"save-tones", "save-tones FILE.wav", kOnPc, 1, 1, &Session::saveTones},
       {"status", "status", kOnPc, 0, 0, &Session::reportStatus},
       {"memory", "memory", kOnPc, 0, 0, &Session::reportMemory},
@@ -57,14 +58,30 @@ void Session::saveScreen(const Command& c) {
 
 namespace {
 
-// The words after PORT FILE: the pins (24 or 9) and max-pages N.
-// The options save-printout's words give; `pins` when they name the head.
+// The words after PORT FILE: the pins (24 or 9), max-pages N, --paper P
+// and --dpi N. The options save-printout's words give; `pins` when they
+// name the head.
 PrintoutOptions printoutOptionsOf(const Command& c, std::optional<int>& pins) {
   PrintoutOptions options;
   for (size_t i = 2; i < c.args.size(); ++i) {
-    if (c.args[i].text == "max-pages") {
+    const std::string& word = c.args[i].text;
+    if (word == "max-pages") {
       options.maxPages = int(numberArg(c, ++i, 100000));
       if (options.maxPages == 0) throw ScriptError("save-printout: max-pages is at least 1");
+      continue;
+    }
+    if (word == "--paper") {
+      if (++i == c.args.size() || !paperFormat(c.args[i].text)) {
+        throw ScriptError("save-printout: --paper is " + paperNames());
+      }
+      options.paper = c.args[i].text;
+      continue;
+    }
+    if (word == "--dpi") {
+      if (++i == c.args.size()) throw ScriptError("save-printout: --dpi is " + printoutResolutions());
+      uint64_t dpi = numberArg(c, i, 720);
+      if (!isPrintoutResolution(int(dpi))) throw ScriptError("save-printout: --dpi is " + printoutResolutions());
+      options.dpi = int(dpi);
       continue;
     }
     uint64_t head = numberArg(c, i, 24);

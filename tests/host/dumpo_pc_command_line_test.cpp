@@ -37,7 +37,8 @@ TEST_F(DumpoPcCommandLine, VersionAndHelpGoToStandardOutput) {
   auto help = runDumpoPc({"--help"}, dir_);
   EXPECT_EQ(help.rc, 0);
   for (const char* option :
-       {"--script FILE", "--pc-time-limit TIME", "--trace CATEGORIES FILE", "--printout PRINTER-FILE PNG"}) {
+       {"--script FILE", "--pc-time-limit TIME", "--trace CATEGORIES FILE", "--printout PRINTER-FILE OUT",
+        "--paper P", "--dpi N"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
 }

@@ -92,6 +92,7 @@ TEST_F(DumpoPcFailures, AnOutputThatCannotBeWrittenFailsTheSessionWithTheReason)
 TEST_F(DumpoPcFailures, BadInvocationsSayWhyAndExitWith2) {
   fs::create_directories(dir_ / "folder");
   write("ok.script", "adapter cga\n");
+  write("ok-1.png", "a printer file named like page 1");
   struct Case {
     std::vector<std::string> args;
     const char* expected;
@@ -105,6 +106,11 @@ TEST_F(DumpoPcFailures, BadInvocationsSayWhyAndExitWith2) {
       {{"--printout", "ok.script", "ok.script"}, "would overwrite the printer file"},
       {{"--script", "ok.script", "--pc-time-limit", "soon"}, "--pc-time-limit is a time"},
       {{"--script", "ok.script", "--max-pages", "3"}, "--max-pages belongs to --printout"},
+      {{"--script", "ok.script", "--paper", "a4"}, "--paper belongs to --printout"},
+      {{"--printout", "ok.script", "x.png", "--paper", "legal"}, "--paper is fanfold, a4 or letter"},
+      {{"--printout", "ok.script", "x.png", "--dpi", "300"}, "--dpi is 90, 180, 360 or 720"},
+      {{"--printout", "ok.script", "x.png", "--dpi", ""}, "--dpi needs 90, 180, 360 or 720"},
+      {{"--printout", "ok-1.png", "ok.png"}, "a page of ok.png would overwrite the printer file"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.args[0] + " " + k.args[1]);
@@ -253,7 +259,9 @@ TEST_F(DumpoPcFailures, APrintoutPastItsPageLimitSaysHowToRaiseItAndLeavesNoPict
   EXPECT_FALSE(fs::exists(dir_ / "out" / "page.png"));
   r = session("printer lpt1 p.prn append\nmode 3\nsave-printout lpt1 page.png max-pages 30\n");
   EXPECT_EQ(r.rc, 0) << r.err;
-  EXPECT_TRUE(fs::exists(dir_ / "out" / "page.png"));
+  EXPECT_TRUE(fs::exists(dir_ / "out" / "page-1.png"));
+  EXPECT_TRUE(fs::exists(dir_ / "out" / "page-22.png"));
+  EXPECT_FALSE(fs::exists(dir_ / "out" / "page.png")) << "the pages have a number each";
 }
 
 TEST_F(DumpoPcFailures, ASecondSessionOnADriveInUseIsRefused) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -13,6 +14,8 @@
 
 #include <unistd.h>
 
+#include "host/host_files.h"
+#include "host/printout_paper.h"
 #include "tests/png_read_back.h"
 
 namespace host {
@@ -21,9 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
+// Letter paper at 180 dpi, whose geometry the cases below count in.
 constexpr int kWidth = 1530;
 constexpr int kPage = 1980;
-constexpr int kGap = 8;
 constexpr int kMargin = 45;  // column 0 of the head on the paper
 constexpr uint32_t kWhite = 0xFFFFFF;
 
@@ -39,9 +42,16 @@ fs::path pictureFile() {
   return dir / name;
 }
 
+PrintoutOptions letter(int pins = 24) {
+  PrintoutOptions options;
+  options.pins = pins;
+  options.paper = "letter";
+  return options;
+}
+
 pc::DisplayImage render(const std::string& bytes, int pins = 24) {
   fs::path file = pictureFile();
-  renderPrintout(bytes, PrintoutOptions{pins}, file);
+  renderPrintoutPicture(bytes, letter(pins), file);
   pc::DisplayImage image = pc::test::readPngFile(file);
   fs::remove(file);
   std::error_code ignored;
@@ -295,22 +305,22 @@ TEST(PrintoutPaper, FormFeedsStartNewPages) {
     int pages;
     int inkTop;  // picture row of the topmost ink on the last page
   } cases[] = {
-      {"second page", kTopDot + "\x0c" + kTopDot, 2, kPage + kGap},
+      {"second page", kTopDot + "\x0c" + kTopDot, 2, kPage},
       {"a last form feed adds no blank page", kTopDot + "\x0c", 1, 0},
-      {"a blank page between", "\x0c\x0c" + kTopDot, 3, 2 * (kPage + kGap)},
+      {"a blank page between", "\x0c\x0c" + kTopDot, 3, 2 * kPage},
       {"feeding past the bottom goes on to the next page",
        repeated(esc("J\xff"), 9) + kTopDot,
-       2, kPage + kGap + 9 * 255 - kPage},
+       2, 9 * 255},
+      {"ESC C sets the page length in lines", esc("C\x06") + "\x0c" + kTopDot, 1, 180},
+      {"ESC C 0 sets it in inches", esc("C\x00\x05"s) + "\x0c\x0c\x0c" + kTopDot, 2, 3 * 5 * 180},
+      {"ESC C makes the current line the top of form", esc("J\x0a") + esc("C\x01") + "\x0c" + kTopDot, 1, 40},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     pc::DisplayImage image = render(c.stream);
-    EXPECT_EQ(image.height, c.pages * kPage + (c.pages - 1) * kGap);
-    Box last = inkedBox(image, (c.pages - 1) * (kPage + kGap), image.height);
+    EXPECT_EQ(image.height, c.pages * kPage) << "the pages stand one below the other, no gap between";
+    Box last = inkedBox(image, (c.pages - 1) * kPage, image.height);
     EXPECT_EQ(last.top, c.inkTop);
-    if (c.pages > 1) {
-      EXPECT_EQ(at(image, 0, kPage), 0x808080u) << "grey between pages";
-    }
   }
 }
 
@@ -330,14 +340,14 @@ TEST(PrintoutErrors, ClearMessagesForWhatCannotBeRendered) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     try {
-      renderPrintout(c.stream, PrintoutOptions{c.pins}, c.file);
+      renderPrintout(c.stream, letter(c.pins), c.file);
       ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& e) {
       EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
     }
     EXPECT_FALSE(fs::exists(c.file));
   }
-  EXPECT_EQ(render(std::string(19, '\x0c') + "A").height, 20 * kPage + 19 * kGap);
+  EXPECT_EQ(render(std::string(19, '\x0c') + "A").height, 20 * kPage);
 }
 
 TEST(PrintoutRobustness, CutOffAndUnknownCommandsNeverReadPastTheEnd) {
@@ -436,9 +446,12 @@ TEST_F(PrintoutFiles, ThePageLimitIsNamedWithTheOptionThatRaisesIt) {
     options.maxPages = c.maxPages;
     EXPECT_EQ(failureOf(std::string(size_t(c.formFeeds), '\x0c') + "A", options, png), c.message);
     if (c.message.empty()) {
-      EXPECT_EQ(pc::test::readPngFile(png).height, (c.formFeeds + 1) * 1988 - 8);
+      const std::vector<std::string> files = names();
+      ASSERT_EQ(files.size(), size_t(c.formFeeds + 1));
+      EXPECT_EQ(files.front(), c.formFeeds == 0 ? "paper.png" : "paper-1.png");
+      EXPECT_EQ(pc::test::readPngFile(dir / files.back()).height, 2160) << "a 12-inch sheet of continuous form";
     }
-    fs::remove(png);
+    for (const std::string& file : names()) fs::remove(dir / file);
   }
   EXPECT_EQ(PrintoutOptions{}.maxPages, 20);
 }
@@ -466,7 +479,7 @@ TEST_F(PrintoutFiles, ASuccessfulRenderingReplacesTheEarlierPictureWhole) {
   earlierPicture(png);
   renderPrintout("A", PrintoutOptions{}, png);
   EXPECT_EQ(names(), std::vector<std::string>{"paper.png"});
-  EXPECT_EQ(pc::test::readPngFile(png).height, 1980);
+  EXPECT_EQ(pc::test::readPngFile(png).height, 2160);
 }
 
 TEST_F(PrintoutFiles, AFolderInThePlaceOfThePictureIsRefusedAndKept) {
@@ -484,6 +497,224 @@ TEST_F(PrintoutFiles, AnUnwritableFolderIsReportedUnderTheTargetsName) {
   std::string message = failureOf("A", PrintoutOptions{}, png);
   EXPECT_EQ(message.rfind("cannot write " + png.string() + ": ", 0), 0u) << message;
   EXPECT_EQ(message.find(".part"), std::string::npos) << message;
+}
+
+}  // namespace
+}  // namespace host
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PrintoutPaperFormats, EachPaperHasItsSizeAtEachResolution) {
+  struct Case {
+    const char* paper;
+    int dpi;
+    int width, height;  // dots of one sheet
+  } cases[] = {
+      {"fanfold", 180, 1701, 2160},  // 240 mm x 12 inch
+      {"fanfold", 90, 850, 1080},    {"fanfold", 720, 6803, 8640},
+      {"a4", 180, 1488, 2105},       // 210 x 297 mm
+      {"a4", 360, 2976, 4209},       {"letter", 180, 1530, 1980},
+      {"letter", 720, 6120, 7920},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.paper << " at " << c.dpi);
+    PrintoutOptions options;
+    options.paper = c.paper;
+    options.dpi = c.dpi;
+    EXPECT_EQ(pageWidthDots(options), c.width);
+    EXPECT_EQ(pageHeightDots(options), c.height);
+    pc::DisplayImage blank = drawPrintout("", options);
+    EXPECT_EQ(blank.width, c.width);
+    EXPECT_EQ(blank.height, c.height);
+  }
+  EXPECT_EQ(PrintoutOptions{}.paper, "fanfold");
+  EXPECT_EQ(PrintoutOptions{}.dpi, 180);
+}
+
+TEST(PrintoutPaperFormats, UnknownPapersAndResolutionsAreRefusedByName) {
+  struct Case {
+    const char* paper;
+    int dpi;
+    const char* message;
+  } cases[] = {
+      {"legal", 180, "printout: the paper is fanfold, a4 or letter, not legal"},
+      {"", 180, "printout: the paper is fanfold, a4 or letter, not "},
+      {"fanfold", 300, "printout: the resolution is 90, 180, 360 or 720 dpi, not 300"},
+      {"a4", 0, "printout: the resolution is 90, 180, 360 or 720 dpi, not 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    PrintoutOptions options;
+    options.paper = c.paper;
+    options.dpi = c.dpi;
+    try {
+      drawPrintout("A", options);
+      ADD_FAILURE() << "drawn";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+    EXPECT_THROW(pageHeightDots(options), std::runtime_error);
+  }
+}
+
+TEST(PrintoutPaperFormats, TheHeadKeepsItsPlaceInInchesAtEveryResolution) {
+  // A dot an inch right and an inch down from column 0 of a letter sheet,
+  // whose column 0 is a quarter inch in.
+  const std::string stream = "\x1b" "J\xb4" "\x1b*\x27\xb5\x00"s + std::string(180 * 3, '\0') + "\x80\0\0"s;
+  for (int dpi : {90, 180, 360, 720}) {
+    SCOPED_TRACE(dpi);
+    PrintoutOptions options;
+    options.paper = "letter";
+    options.dpi = dpi;
+    pc::DisplayImage image = drawPrintout(stream, options);
+    int left = image.width, top = image.height;
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        if (image.rgb[size_t(y) * size_t(image.width) + size_t(x)] == 0xFFFFFF) continue;
+        left = std::min(left, x);
+        top = std::min(top, y);
+      }
+    }
+    EXPECT_EQ(left, dpi + dpi / 4);
+    EXPECT_EQ(top, dpi);
+  }
+}
+
+TEST(PrintoutPaperFormats, FanfoldShowsItsTractorStripsAndCutSheetsDoNot) {
+  auto greyDots = [](const pc::DisplayImage& image, int fromX, int toX) {
+    int n = 0;
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = fromX; x < toX; ++x) n += image.rgb[size_t(y) * size_t(image.width) + size_t(x)] != 0xFFFFFF;
+    }
+    return n;
+  };
+  PrintoutOptions options;
+  pc::DisplayImage fanfold = drawPrintout("", options);
+  const int strip = 90;  // half an inch at 180 dpi
+  EXPECT_GT(greyDots(fanfold, 0, strip), 24 * 200) << "24 feed holes down the left strip";
+  EXPECT_GT(greyDots(fanfold, fanfold.width - strip, fanfold.width), 24 * 200) << "and down the right";
+  EXPECT_EQ(greyDots(fanfold, strip + 1, fanfold.width - strip - 1), 0) << "the paper between is white";
+  options.paper = "a4";
+  pc::DisplayImage a4 = drawPrintout("", options);
+  EXPECT_EQ(greyDots(a4, 0, a4.width), 0);
+}
+
+}  // namespace
+}  // namespace host
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PrintoutPages : public ::testing::Test {
+ protected:
+  fs::path dir;
+
+  void SetUp() override {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::temp_directory_path() / ("printout-pages-" + std::to_string(::getpid()) + "-" + test->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::vector<std::string> names() const {
+    std::vector<std::string> all;
+    for (const auto& entry : fs::directory_iterator(dir)) all.push_back(entry.path().filename().string());
+    std::sort(all.begin(), all.end());
+    return all;
+  }
+  void leave(const std::string& name) const { std::ofstream(dir / name) << "an earlier run"; }
+};
+
+std::string output(const std::string& command) {
+  std::string text;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[512];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return text;
+}
+
+TEST_F(PrintoutPages, PagesGetANumberEachAndAnEarlierRunsPagesGo) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> earlier;
+    std::string stream;
+    std::vector<std::string> files;
+  } cases[] = {
+      {"one page keeps the name", {}, "A", {"paper.png"}},
+      {"three pages", {}, "A\x0c" "B\x0c" "C", {"paper-1.png", "paper-2.png", "paper-3.png"}},
+      {"one page after three", {"paper-1.png", "paper-2.png", "paper-3.png"}, "A", {"paper.png"}},
+      {"two pages after three and one", {"paper.png", "paper-1.png", "paper-2.png", "paper-3.png"},
+       "A\x0c" "B", {"paper-1.png", "paper-2.png"}},
+      {"other files stay", {"paper-x.png", "paper-5.png", "paper.txt"}, "A",
+       {"paper-5.png", "paper-x.png", "paper.png", "paper.txt"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& file : c.earlier) leave(file);
+    std::vector<fs::path> written = renderPrintout(c.stream, PrintoutOptions{}, dir / "paper.png");
+    EXPECT_EQ(names(), c.files);
+    for (const fs::path& file : written) EXPECT_EQ(pc::test::readPngFile(file).height, 2160);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+}
+
+TEST_F(PrintoutPages, APdfHasAPageEachOfThePapersTrueSize) {
+  if (output("command -v pdfinfo").empty()) GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+  struct Case {
+    const char* paper;
+    int dpi;
+    std::string stream;
+    const char* pages;
+    const char* size;  // in points
+  } cases[] = {
+      {"fanfold", 180, "A\x0c" "B\x0c" "C", "Pages:           3", "Page size:       680.315 x 864 pts"},
+      {"a4", 90, "A", "Pages:           1", "Page size:       595.276 x 841.89 pts (A4)"},
+      {"letter", 360, "A\x0c" "B", "Pages:           2", "Page size:       612 x 792 pts (letter)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.paper);
+    PrintoutOptions options;
+    options.paper = c.paper;
+    options.dpi = c.dpi;
+    const fs::path pdf = dir / "paper.pdf";
+    EXPECT_EQ(renderPrintout(c.stream, options, pdf), std::vector<fs::path>{pdf});
+    std::string info = output("pdfinfo '" + pdf.string() + "'");
+    EXPECT_NE(info.find(c.pages), std::string::npos) << info;
+    EXPECT_NE(info.find(c.size), std::string::npos) << info;
+    EXPECT_EQ(names(), std::vector<std::string>{"paper.pdf"});
+  }
+}
+
+TEST_F(PrintoutPages, TheSameStreamGivesTheSameFilesByteForByte) {
+  const std::string stream = "\x1br\x04" "AB\x1br\x01" "AB\x0c" "CD";
+  for (const char* name : {"a.pdf", "b.png"}) {
+    SCOPED_TRACE(name);
+    std::vector<fs::path> first = renderPrintout(stream, PrintoutOptions{}, dir / name);
+    std::vector<std::string> bytes;
+    for (const fs::path& f : first) bytes.push_back(readHostFile(f).value_or(""));
+    std::vector<fs::path> second = renderPrintout(stream, PrintoutOptions{}, dir / name);
+    ASSERT_EQ(first, second);
+    for (size_t i = 0; i < second.size(); ++i) EXPECT_EQ(readHostFile(second[i]).value_or("-"), bytes[i]);
+  }
+}
+
+TEST_F(PrintoutPages, AFailedPdfLeavesNothingBehind) {
+  PrintoutOptions options;
+  options.maxPages = 2;
+  leave("paper.pdf");
+  EXPECT_THROW(renderPrintout("A\x0c" "B\x0c" "C", options, dir / "paper.pdf"), PageLimitReached);
+  EXPECT_EQ(names(), std::vector<std::string>{});
+  EXPECT_THROW(renderPrintout("A", options, dir / "missing" / "paper.pdf"), std::runtime_error);
+  EXPECT_EQ(names(), std::vector<std::string>{});
 }
 
 }  // namespace
