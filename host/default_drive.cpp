@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "host/sample_files.h"
 #include "platform/dos/whole_file.h"
 
 namespace host {
@@ -52,6 +53,9 @@ std::filesystem::path layOutDefaultDrive(const std::filesystem::path& outDir) {
   emptyFolder(drive);
   pc::dos::writeWholeFile(drive / "AUTOEXEC.BAT", kAutoexecBat, pc::dos::Placing::Replace);
   pc::dos::writeWholeFile(drive / "DUMINS.BAT", kDuminsBat, pc::dos::Placing::Replace);
+  for (const SampleFile& sample : sampleFiles()) {
+    pc::dos::writeWholeFile(drive / sample.name, sample.content, pc::dos::Placing::Replace);
+  }
   return drive;
 }
 

@@ -10,8 +10,9 @@ namespace host {
 std::filesystem::path defaultDriveFolder(const std::filesystem::path& outDir);
 
 // Lays out OUT/drive-c anew (its old content is replaced, the folder itself
-// stays, so a lock taken on it holds) with AUTOEXEC.BAT and DUMINS.BAT;
-// DOS adds the program files at power-on. Each file appears complete or
+// stays, so a lock taken on it holds) with AUTOEXEC.BAT, DUMINS.BAT and
+// the sample files (RECHNUNG.TXT, CGA.PNG, EGA.PNG); DOS adds the program
+// files at power-on. Each file appears complete or
 // not at all.
 std::filesystem::path layOutDefaultDrive(const std::filesystem::path& outDir);
 

@@ -10,9 +10,11 @@
 #include "host/host_files.h"
 #include "host/message_text.h"
 #include "host/pc_runner.h"
+#include "host/png_picture_decoder.h"
 #include "host/session_args.h"
 #include "host/session_command.h"
 #include "host/trace_file.h"
+#include "platform/programs/show_program.h"
 #include "setup/program.h"
 
 namespace host {
@@ -156,6 +158,7 @@ void Session::powerOn() {
   dos.registerProgram(dumpo::programFor24L());
   dos.registerProgram(dumpo::programFor9());
   dos.registerProgram(setup::installProgram());
+  dos.registerProgram(pc::programs::showProgram(pngPictureDecoder()));
 
   runner_ = std::make_unique<PcRunner>();
   pc::HostHooks hooks;

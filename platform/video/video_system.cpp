@@ -2,12 +2,12 @@
 #include "platform/video/video_system.h"
 
 #include <cmath>
-#include <limits>
 #include <stdexcept>
 
 #include "platform/guest/video_ports.h"
 #include "platform/video/cp437.h"
 #include "platform/video/display_image.h"
+#include "platform/video/nearest_colour.h"
 #include "platform/video/video_bios.h"
 #include "platform/video/video_hardware.h"
 #include "platform/video/video_modes.h"
@@ -144,30 +144,6 @@ DisplayImage VideoSystem::displayImage(DisplayPhase phase) {
   return renderDisplay(impl_->hw, impl_->bios.monoActive(), phase);
 }
 
-namespace {
-
-int distance(uint32_t a, uint32_t b) {
-  int dr = int(a >> 16 & 255) - int(b >> 16 & 255);
-  int dg = int(a >> 8 & 255) - int(b >> 8 & 255);
-  int db = int(a & 255) - int(b & 255);
-  return dr * dr + dg * dg + db * db;
-}
-
-uint8_t nearest(uint32_t rgb, const std::vector<uint32_t>& palette) {
-  int best = std::numeric_limits<int>::max();
-  uint8_t value = 0;
-  for (size_t i = 0; i < palette.size(); ++i) {
-    int d = distance(rgb, palette[i]);
-    if (d < best) {
-      best = d;
-      value = uint8_t(i);
-    }
-  }
-  return value;
-}
-
-}  // namespace
-
 // Hercules graphics is a state of the card, not a BIOS mode: the BIOS
 // still reports mode 7 while the card shows 720 x 348 dots.
 bool VideoSystem::Impl::herculesGraphicsShown() {
@@ -208,13 +184,14 @@ void VideoSystem::loadImage(const DisplayImage& image) {
 // Straight into the shown page's bits: the BIOS knows nothing of the
 // Hercules graphics it did not set.
 void VideoSystem::Impl::loadHerculesImage(const DisplayImage& image) {
-  std::vector<uint32_t> palette = {monoLevel(0), monoLevel(1)};
+  const std::vector<uint32_t> palette = {monoLevel(0), monoLevel(1)};
+  std::vector<uint8_t> numbers = colourNumbers(image, palette);
   uint32_t page = hw.herculesCard()->view().secondPage ? 0x8000 : 0;
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
       uint8_t& byte = hw.monoRam[page + herculesRowOffset(uint32_t(y)) + uint32_t(x >> 3)];
       uint8_t bit = uint8_t(0x80 >> (x & 7));
-      bool on = nearest(image.rgb[size_t(y * image.width + x)], palette) != 0;
+      bool on = numbers[size_t(y * image.width + x)] != 0;
       byte = on ? uint8_t(byte | bit) : uint8_t(byte & ~bit);
     }
   }
@@ -242,12 +219,11 @@ std::vector<uint32_t> VideoSystem::Impl::modePalette(const ModeInfo& info) {
 // would draw it.
 void VideoSystem::Impl::loadBiosImage(const DisplayImage& image) {
   const ModeInfo& info = *findMode(bios.currentMode());
-  std::vector<uint32_t> palette = modePalette(info);
+  std::vector<uint8_t> numbers = colourNumbers(image, modePalette(info));
   uint8_t page = machine.read8(0x0462);
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
-      uint8_t value = nearest(image.rgb[size_t(y * image.width + x)], palette);
-      bios.writePixel(page, uint16_t(x), uint16_t(y), value);
+      bios.writePixel(page, uint16_t(x), uint16_t(y), numbers[size_t(y * image.width + x)]);
     }
   }
 }

@@ -94,7 +94,7 @@ TEST_F(DriveLockTest, LayingOutTheDefaultDriveKeepsTheLockedFolder) {
   EXPECT_TRUE(refusalOfSecondLock(laid).has_value());
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(laid)) names.insert(entry.path().filename().string());
-  EXPECT_EQ(names, (std::set<std::string>{"AUTOEXEC.BAT", "DUMINS.BAT"}));
+  EXPECT_EQ(names, (std::set<std::string>{"AUTOEXEC.BAT", "CGA.PNG", "DUMINS.BAT", "EGA.PNG", "RECHNUNG.TXT"}));
 }
 
 TEST_F(DriveLockTest, ALinkNamedDriveCIsReplacedNotFollowed) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # dumpo-pc --window under a display (xvfb-run in CI): keys typed with
-# xdotool load the driver at the DOS prompt, Ctrl+Alt+P (PrtSc) opens its
+# xdotool load the driver at the DOS prompt and TYPE the sample invoice,
+# Ctrl+Alt+P (PrtSc) opens its
 # menu, Return prints the screen as text, EXIT ends the session. The
 # printer file must then equal what the same keys give in a session script
 # (type_print_exit.script), and the window must show what that script's
@@ -36,6 +37,9 @@ sleep 2  # COMMAND.COM runs AUTOEXEC.BAT and shows its prompt
 xdotool type --delay 60 "DUMPO24H CGA LPT1"
 xdotool key Return
 sleep 2
+xdotool type --delay 60 "TYPE RECHNUNG.TXT"
+xdotool key Return
+sleep 2
 xdotool key ctrl+alt+p
 sleep 1
 xwd -silent -id "$wid" -out "$work/menu.xwd"
@@ -58,8 +62,8 @@ rc=$?
 [[ $rc -eq 0 ]] || fail "dumpo-pc ended with $rc, not 0"
 size=$(stat -c %s "$work/lpt1.prn" 2>/dev/null || echo 0)
 [[ "$size" -gt 0 ]] || fail "the printer file lpt1.prn is empty"
-# A text print: the prompt's line is in it as text.
-grep -aq 'DUMPO24H CGA LPT1' "$work/lpt1.prn" || fail "the print does not hold the typed command line"
+# A text print: the invoice's last lines are in it as text.
+grep -aq 'Rechnungsbetrag' "$work/lpt1.prn" || fail "the print does not hold the invoice"
 [[ "$title" == *"LPT1: "*" bytes"* ]] || fail "the title does not count the printer's bytes: $title"
 cmp "$work/lpt1.prn" "$work/twin/lpt1.prn" || fail "the printer file differs from the script's"
 "$probe" compare "$work/window.xwd" "$work/twin/screen.png" "$work/window.png" ||
