@@ -8,6 +8,7 @@
 #include "host/cli_commands.h"
 #include "host/host_files.h"
 #include "host/message_text.h"
+#include "host/terminal/terminal_run.h"
 #include "host/window/window_run.h"
 
 namespace host {
@@ -43,7 +44,7 @@ void refuseEmptyValues(const Invocation& inv) {
 void refuseCompanyOfListing(const Invocation& inv) {
   bool others = inv.script || inv.drive || inv.out || inv.transcript || inv.pins || inv.maxPages || inv.paper || inv.dpi ||
                 inv.pcTimeLimit || inv.timeLimit || inv.printoutIn || inv.traceCategories || inv.demo ||
-                inv.window || inv.mute;
+                inv.window || inv.terminal || inv.mute;
   if (others) throw BadInvocation("--printout-listing takes nothing else beside its two files");
 }
 
@@ -53,7 +54,9 @@ int dispatch(Invocation inv) {
     refuseCompanyOfListing(inv);
     return writeListing(inv);
   }
+  if (inv.window && inv.terminal) throw BadInvocation("--window and --terminal are two ways of one session: take one");
   if (inv.window) return window::runWindow(inv);
+  if (inv.terminal) return terminal::runTerminal(inv);
   if (inv.printoutIn) return drawPrintout(inv);
   if (inv.mute) throw BadInvocation("--mute belongs to --window");
   return runSession(std::move(inv));

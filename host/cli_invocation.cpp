@@ -21,6 +21,9 @@ const char* const kFooter =
     "The window's own: Ctrl+Alt+V shows the printer's page beside the screen, Ctrl+Alt+S saves its printout "
     "as OUT/lpt1-printout-N.png (a new N each time); a PNG dropped on the window is loaded as load-image "
     "loads one.\n"
+    "Host keys in the terminal: F12 (or Ctrl+]) and then P PrtSc, S both Shift keys (the driver's hot key), "
+    "Enter Shift+Enter, C Ctrl+Enter, A and up to three digits Alt with them on the keypad, B Ctrl+Break, "
+    "X leave; F12 or Ctrl+] twice sends that key. Characters no PC key types go as Alt+keypad digits.\n"
     "Exit code: 0 when every command ran, 1 when a command failed or an output could not be written (the "
     "line number and the reason on standard error), 2 for a bad invocation. SIGINT and SIGTERM end a "
     "session as a failed command does.";
@@ -72,6 +75,9 @@ struct Parser {
                  "a session at the keyboard in a window: the script's lines run first (default: a CGA and a "
                  "printer on LPT1 writing OUT/lpt1.prn), then COMMAND.COM runs AUTOEXEC.BAT and reads what is "
                  "typed at its prompt; EXIT or closing the window ends it (host keys below)");
+    app.add_flag("--terminal", inv.terminal,
+                 "the same session at the keyboard, drawn in this terminal (ncurses): text as characters, "
+                 "graphics in half blocks, a status line; EXIT or the host key F12 X ends it (host keys below)");
     app.add_flag("--mute", inv.mute,
                  "the window's PC speaker stays silent (without it, it plays on the host's sound device)");
     app.add_option("--printout", printout,

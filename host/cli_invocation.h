@@ -23,6 +23,7 @@ struct Invocation {
   std::optional<std::string> traceCategories, traceFile;
   bool demo = false;
   bool window = false;  // --window: a session at the keyboard
+  bool terminal = false;  // --terminal: the same in this terminal
   bool mute = false;
   bool help = false;
   bool version = false;

@@ -3,7 +3,8 @@
 # Needs root (or sudo); does nothing when everything is there.
 set -euo pipefail
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libcli11-dev pkg-config
-          libsdl2-dev libx11-dev xvfb xdotool x11-apps netpbm libcairo2-dev poppler-utils)
+          libsdl2-dev libx11-dev xvfb xdotool x11-apps netpbm libcairo2-dev poppler-utils
+          libncurses-dev tmux)
 if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang libclang-rt-14-dev)
 fi

@@ -9,7 +9,7 @@ namespace host::window {
 
 namespace {
 
-void refuseBatchOptions(const Invocation& inv) {
+void refuseBatchOptions(const Invocation& inv, const std::string& frontEnd) {
   struct Refused {
     bool given;
     const char* option;
@@ -24,19 +24,19 @@ void refuseBatchOptions(const Invocation& inv) {
   };
   for (const Refused& r : refused) {
     if (r.given) {
-      throw BadInvocation(std::string(r.option) + " is not for --window, which takes --script, --drive, --out, "
-                          "--transcript and --mute");
+      throw BadInvocation(std::string(r.option) + " is not for " + frontEnd +
+                          ", which takes --script, --drive, --out, --transcript and --mute");
     }
   }
   if (inv.script && isStandardStream(*inv.script)) {
-    throw BadInvocation("--window reads its script from a file, not from standard input");
+    throw BadInvocation(frontEnd + " reads its script from a file, not from standard input");
   }
 }
 
 }  // namespace
 
-WindowPlan planWindow(const Invocation& inv) {
-  refuseBatchOptions(inv);
+WindowPlan planWindow(const Invocation& inv, const std::string& frontEnd) {
+  refuseBatchOptions(inv, frontEnd);
   WindowPlan plan;
   SessionOptions& options = plan.options;
   if (inv.script) {

@@ -28,8 +28,9 @@ struct WindowPlan {
   std::optional<DriveLock> lock;  // one session at a time on a drive
 };
 // Throws BadInvocation: an option a window session does not take, a
-// script that cannot be read, a drive in use.
-WindowPlan planWindow(const Invocation& inv);
+// script that cannot be read, a drive in use. `frontEnd` is the option
+// the messages name (--terminal plans its session alike).
+WindowPlan planWindow(const Invocation& inv, const std::string& frontEnd = "--window");
 // The script's commands; nothing, with the reason in `errors`, when a
 // line is bad.
 std::optional<std::vector<Command>> windowCommands(const WindowPlan& plan, std::ostream& errors);

@@ -1,0 +1,37 @@
+// The text screen a live front end draws as characters: the cells of the
+// active page with their attributes, read from video memory and the BIOS
+// data area between hand-offs, as a program on the PC would find them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/pc.h"
+#include "platform/video/pixel_text.h"
+
+namespace host::live {
+
+struct TextCell {
+  uint8_t code = 0x20;       // code page 437
+  uint8_t attribute = 0x07;  // as the adapter reads it
+};
+
+struct TextScreen {
+  int columns = 0;  // 40 or 80
+  int rows = 0;     // 25; 43 on an EGA's 350-line text
+  bool monochrome = false;
+  // Attribute bit 7 blinks (the power-on setting); else it brightens the
+  // background.
+  bool blinkBit = true;
+  std::vector<TextCell> cells;  // row after row
+};
+
+// The active display's text page; nothing in a graphics mode.
+std::optional<TextScreen> readTextScreen(pc::Pc& pc);
+
+// How the characters of a graphics screen lie on its picture (`pictureWidth`
+// dots wide), as the video BIOS draws them; nothing in a text mode.
+std::optional<pc::CellGrid> graphicsCellGrid(pc::Pc& pc, int pictureWidth);
+
+}  // namespace host::live
