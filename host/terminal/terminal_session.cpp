@@ -9,7 +9,9 @@
 #include <sstream>
 
 #include "host/host_files.h"
+#include "host/live/live_plan.h"
 #include "host/live/live_print_status.h"
+#include "host/live/live_session.h"
 #include "host/live/live_text_cells.h"
 #include "host/session_limits.h"
 #include "host/terminal/curses_painter.h"
@@ -18,8 +20,6 @@
 #include "host/terminal/status_line.h"
 #include "host/terminal/terminal_keys.h"
 #include "host/terminal/terminal_run.h"
-#include "host/window/live_session.h"
-#include "host/window/window_run.h"
 
 namespace host::terminal {
 
@@ -35,7 +35,7 @@ constexpr int kMostBytesAtOnce = 256;
 
 enum class Ending { Exit, Left, Stopped };
 
-PcScreen screenOf(window::LiveSession& live, const live::LiveSnapshot& s) {
+PcScreen screenOf(live::LiveSession& live, const live::LiveSnapshot& s) {
   PcScreen screen;
   screen.text = live::readTextScreen(live.pc());
   screen.cursor = s.cursor;
@@ -52,7 +52,7 @@ struct Input {
 };
 
 // Takes what the terminal has sent; false when the leave key came.
-bool takeInput(CursesTerminal& term, CursesPainter& painter, Input& in, window::LiveSession& live,
+bool takeInput(CursesTerminal& term, CursesPainter& painter, Input& in, live::LiveSession& live,
                live::LiveClock& clock, uint64_t waitMs) {
   TerminalKeys& keys = in.keys;
   bool resized = false;
@@ -76,7 +76,7 @@ bool takeInput(CursesTerminal& term, CursesPainter& painter, Input& in, window::
   return !input.leave;
 }
 
-Ending runLive(CursesTerminal& term, window::LiveSession& live, live::LiveClock& clock) {
+Ending runLive(CursesTerminal& term, live::LiveSession& live, live::LiveClock& clock) {
   CursesPainter painter(term.depth());
   Input in;
   live::PrintStatusWatch printStatus;
@@ -96,8 +96,8 @@ Ending runLive(CursesTerminal& term, window::LiveSession& live, live::LiveClock&
 }  // namespace
 
 int runTerminal(const Invocation& inv) {
-  window::WindowPlan plan = window::planWindow(inv, "--terminal");
-  auto commands = window::windowCommands(plan, std::cerr);
+  live::LivePlan plan = live::planLive(inv, "--terminal");
+  auto commands = live::liveCommands(plan, std::cerr);
   if (!commands) return 1;
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::cerr << "dumpo-pc: --terminal needs a terminal on standard input and output; without one, run the "
@@ -119,7 +119,7 @@ int runTerminal(const Invocation& inv) {
   // Before ncurses starts: it then leaves SIGINT and SIGTERM to us.
   catchStopSignals();
   live::SteadyLiveClock clock;
-  window::LiveSession live(plan.options, transcript, clock);
+  live::LiveSession live(plan.options, transcript, clock);
   if (int rc = live.runScript(*commands, std::cerr)) {
     std::cout << transcriptLater.str();
     return rc;

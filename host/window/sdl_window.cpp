@@ -8,9 +8,10 @@
 #include <iostream>
 
 #include "host/host_files.h"
+#include "host/live/live_plan.h"
 #include "host/live/live_scale.h"
+#include "host/live/live_session.h"
 #include "host/session_limits.h"
-#include "host/window/live_session.h"
 #include "host/window/sdl_page.h"
 #include "host/window/sdl_sound.h"
 #include "host/window/window_run.h"
@@ -92,7 +93,7 @@ bool drawsNowhere(const char* driver) {
 
 enum class Outcome { GoOn, Closed };
 
-Outcome handle(const SDL_Event& e, LiveSession& live) {
+Outcome handle(const SDL_Event& e, live::LiveSession& live) {
   switch (e.type) {
     case SDL_QUIT:
       return Outcome::Closed;
@@ -117,7 +118,7 @@ Outcome handle(const SDL_Event& e, LiveSession& live) {
   return Outcome::GoOn;
 }
 
-int runLive(SdlVideo& v, LiveSession& live, SdlSound& sound) {
+int runLive(SdlVideo& v, live::LiveSession& live, SdlSound& sound) {
   Shown shown;
   SdlPage page;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
@@ -147,8 +148,8 @@ int runLive(SdlVideo& v, LiveSession& live, SdlSound& sound) {
 }  // namespace
 
 int runWindow(const Invocation& inv) {
-  WindowPlan plan = planWindow(inv);
-  auto commands = windowCommands(plan, std::cerr);
+  live::LivePlan plan = live::planLive(inv, "--window");
+  auto commands = live::liveCommands(plan, std::cerr);
   if (!commands) return 1;
 
   SdlVideo v;
@@ -184,7 +185,7 @@ int runWindow(const Invocation& inv) {
 
   catchStopSignals();
   live::SteadyLiveClock clock;
-  LiveSession live(plan.options, transcript, clock);
+  live::LiveSession live(plan.options, transcript, clock);
   if (int rc = live.runScript(*commands, std::cerr)) return rc;
   live.goLive();
   SdlSound sound(inv.mute, live.pc().machine().now(), std::cerr);

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "host/live/host_keys.h"
-#include "host/window/live_session.h"
-#include "host/window/window_run.h"
+#include "host/live/live_plan.h"
+#include "host/live/live_session.h"
 #include "tests/host/dumpo_pc_process.h"
 
-namespace host::window {
+namespace host::live {
 namespace {
 
 namespace fs = std::filesystem;
@@ -52,7 +52,7 @@ struct KeyboardSession {
     options.scriptDir = outDir;
     options.driveDir = drive;
     live = std::make_unique<LiveSession>(options, transcript, clock);
-    ParseResult parsed = parseScriptChecked(kDefaultWindowScript);
+    ParseResult parsed = parseScriptChecked(kDefaultLiveScript);
     EXPECT_EQ(live->runScript(parsed.commands, errors), 0) << errors.str();
     live->goLive();
   }
@@ -179,4 +179,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
-}  // namespace host::window
+}  // namespace host::live

@@ -16,11 +16,11 @@
 #include "host/live/live_notice.h"
 #include "host/png_reader.h"
 #include "host/printout.h"
-#include "host/window/live_session.h"
+#include "host/live/live_session.h"
 #include "tests/host/png_bytes.h"
 #include "tests/png_read_back.h"
 
-namespace host::window {
+namespace host::live {
 namespace {
 
 namespace fs = std::filesystem;
@@ -247,4 +247,4 @@ TEST(LivePrinterSave, AFolderThatCannotTakeThePictureIsToldAndNothingThrows) {
 }
 
 }  // namespace
-}  // namespace host::window
+}  // namespace host::live

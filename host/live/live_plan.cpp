@@ -3,9 +3,9 @@
 #include "host/cli_commands.h"
 #include "host/default_drive.h"
 #include "host/message_text.h"
-#include "host/window/window_run.h"
+#include "host/live/live_plan.h"
 
-namespace host::window {
+namespace host::live {
 
 namespace {
 
@@ -35,9 +35,9 @@ void refuseBatchOptions(const Invocation& inv, const std::string& frontEnd) {
 
 }  // namespace
 
-WindowPlan planWindow(const Invocation& inv, const std::string& frontEnd) {
+LivePlan planLive(const Invocation& inv, const std::string& frontEnd) {
   refuseBatchOptions(inv, frontEnd);
-  WindowPlan plan;
+  LivePlan plan;
   SessionOptions& options = plan.options;
   if (inv.script) {
     plan.scriptText = readInvocationInput(*inv.script, kMaxScriptBytes, "script");
@@ -45,9 +45,9 @@ WindowPlan planWindow(const Invocation& inv, const std::string& frontEnd) {
     options.scriptFile = std::filesystem::absolute(*inv.script);
     options.scriptName = *inv.script;
   } else {
-    plan.scriptText = kDefaultWindowScript;
+    plan.scriptText = kDefaultLiveScript;
     options.scriptDir = std::filesystem::current_path();
-    options.scriptName = "(window set-up)";
+    options.scriptName = "(" + frontEnd.substr(2) + " set-up)";
   }
   options.outDir = folderArgument(inv.out.value_or("."), "--out");
   if (inv.drive) options.driveDir = folderArgument(*inv.drive, "--drive");
@@ -65,7 +65,7 @@ WindowPlan planWindow(const Invocation& inv, const std::string& frontEnd) {
   return plan;
 }
 
-std::optional<std::vector<Command>> windowCommands(const WindowPlan& plan, std::ostream& errors) {
+std::optional<std::vector<Command>> liveCommands(const LivePlan& plan, std::ostream& errors) {
   ParseResult parsed = parseScriptChecked(plan.scriptText);
   if (parsed.error) {
     errors << Session::messagePlace(plan.options.scriptName, parsed.error->line)
@@ -75,4 +75,4 @@ std::optional<std::vector<Command>> windowCommands(const WindowPlan& plan, std::
   return std::move(parsed.commands);
 }
 
-}  // namespace host::window
+}  // namespace host::live

@@ -22,7 +22,7 @@
 #include "host/script.h"
 #include "host/session.h"
 
-namespace host::window {
+namespace host::live {
 
 class LiveSession {
  public:
@@ -92,4 +92,4 @@ class LiveSession {
   std::atomic<bool> shellEnded_{false};
 };
 
-}  // namespace host::window
+}  // namespace host::live

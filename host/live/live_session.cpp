@@ -1,4 +1,4 @@
-#include "host/window/live_session.h"
+#include "host/live/live_session.h"
 
 #include "host/live/live_drop.h"
 #include "host/live/live_keyboard.h"
@@ -6,7 +6,7 @@
 #include "host/live/live_title.h"
 #include "host/pc_runner.h"
 
-namespace host::window {
+namespace host::live {
 
 LiveSession::LiveSession(SessionOptions options, std::ostream& transcript, live::LiveClock& clock)
     : clock_(clock), outDir_(options.outDir), page_(clock) {
@@ -158,4 +158,4 @@ std::optional<std::string> LiveSession::finish() {
   return std::nullopt;
 }
 
-}  // namespace host::window
+}  // namespace host::live
