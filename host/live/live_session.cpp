@@ -8,8 +8,9 @@
 
 namespace host::live {
 
-LiveSession::LiveSession(SessionOptions options, std::ostream& transcript, live::LiveClock& clock)
-    : clock_(clock), outDir_(options.outDir), page_(clock) {
+LiveSession::LiveSession(SessionOptions options, std::ostream& transcript, live::LiveClock& clock,
+                         WindowKeys windowKeys)
+    : clock_(clock), outDir_(options.outDir), page_(clock), windowKeys_(windowKeys) {
   for (const auto& file : {options.scriptFile, options.transcriptFile}) {
     if (file) scriptAndTranscript_.push_back(*file);
   }
@@ -61,7 +62,7 @@ void LiveSession::send(const std::vector<uint8_t>& codes) { live::queueScanCodes
 // A window key's press is the window's; its release goes on to the
 // translator, which lets go only of keys the PC saw pressed.
 void LiveSession::key(const live::KeyEvent& event) {
-  if (event.pressed) {
+  if (event.pressed && windowKeys_ == WindowKeys::Kept) {
     if (auto command = live::windowCommandOf(event.key, keys_.ctrlAndAltDown())) {
       if (!event.repeat) obey(*command);
       return;

@@ -24,9 +24,14 @@
 
 namespace host::live {
 
+// Whether the front end keeps the window's own keys (Ctrl+Alt+V, S) for
+// itself; a terminal, which draws no page, passes them on to the PC.
+enum class WindowKeys { Kept, PassedOn };
+
 class LiveSession {
  public:
-  LiveSession(SessionOptions options, std::ostream& transcript, live::LiveClock& clock);
+  LiveSession(SessionOptions options, std::ostream& transcript, live::LiveClock& clock,
+              WindowKeys windowKeys = WindowKeys::Kept);
   ~LiveSession();
   LiveSession(const LiveSession&) = delete;
   LiveSession& operator=(const LiveSession&) = delete;
@@ -87,6 +92,7 @@ class LiveSession {
   std::vector<std::filesystem::path> scriptAndTranscript_;  // no save may take their names
   live::PageView page_;
   bool pageShown_ = false;
+  WindowKeys windowKeys_;
   live::TransientNotice notice_;
   bool shellStarted_ = false;
   std::atomic<bool> shellEnded_{false};

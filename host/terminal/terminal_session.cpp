@@ -119,7 +119,7 @@ int runTerminal(const Invocation& inv) {
   // Before ncurses starts: it then leaves SIGINT and SIGTERM to us.
   catchStopSignals();
   live::SteadyLiveClock clock;
-  live::LiveSession live(plan.options, transcript, clock);
+  live::LiveSession live(plan.options, transcript, clock, live::WindowKeys::PassedOn);
   if (int rc = live.runScript(*commands, std::cerr)) {
     std::cout << transcriptLater.str();
     return rc;

@@ -60,12 +60,13 @@ struct WindowSession {
   fs::path folder;
   std::unique_ptr<LiveSession> live;
 
-  WindowSession(const std::string& name, const std::string& script) : folder(freshFolder(name)) {
+  WindowSession(const std::string& name, const std::string& script, WindowKeys keys = WindowKeys::Kept)
+      : folder(freshFolder(name)) {
     fs::create_directories(folder / "out");
     SessionOptions options;
     options.outDir = folder / "out";
     options.scriptDir = folder;
-    live = std::make_unique<LiveSession>(options, transcript, clock);
+    live = std::make_unique<LiveSession>(options, transcript, clock, keys);
     EXPECT_EQ(live->runScript(parseScriptChecked(script).commands, errors), 0) << errors.str();
     live->goLive();
     pass(500);
@@ -207,6 +208,17 @@ TEST(LivePrinterPage, TheLetterAloneStillReachesThePc) {
     if (line.find(">") != std::string::npos) prompt = line;
   }
   EXPECT_NE(prompt.find(">v"), std::string::npos) << prompt;
+}
+
+// A terminal draws no page: Ctrl+Alt+V and S are the PC's keys there.
+TEST(LivePrinterPage, WithTheWindowKeysPassedOnCtrlAltVReachesThePc) {
+  WindowSession s("page-keys-passed-on", "printer lpt1 lpt1.prn\n", WindowKeys::PassedOn);
+  s.ctrlAlt(HostKey::V);
+  s.ctrlAlt(HostKey::S);
+  s.pass(200);
+  EXPECT_FALSE(s.live->pageShown());
+  EXPECT_EQ(s.title().find("saved"), std::string::npos) << s.title();
+  EXPECT_FALSE(fs::exists(s.folder / "out" / "lpt1-printout-1.png")) << "nothing was saved";
 }
 
 TEST(LivePrinterSave, CtrlAltSSavesTheWholePrintoutUnderANewNameEachTime) {
