@@ -67,4 +67,19 @@ for _ in $(seq 1 50); do [[ -f "$work/rc.txt" ]] && break; sleep 0.2; done
 size=$(stat -c %s "$work/lpt1.prn" 2>/dev/null || echo 0)
 [[ "$size" -gt 0 ]] || fail "the printer file lpt1.prn is empty"
 cmp "$work/lpt1.prn" "$work/twin/lpt1.prn" || fail "the printer file differs from the script's"
+
+# A graphics screen in 24-bit colour where COLORTERM says the terminal has
+# it and its direct-colour description is installed (ncurses-term).
+if infocmp xterm-direct >/dev/null 2>&1; then
+  "${tmux_[@]}" kill-session -t pc
+  "${tmux_[@]}" new-session -d -s pc -x 100 -y 30 -e LANG=C.UTF-8 -e TERM=xterm-256color -e COLORTERM=truecolor \
+    "cd '$work' && timeout --foreground 60 '$dumpo_pc' --terminal --out '$work/colour' 2>'$work/stderr.txt'; sleep 60"
+  wait_for 'C:\>' "$work/prompt.txt"
+  send_line "SHOW CGA.PNG"
+  wait_for "CGA, mode 4" "$work/picture.txt"
+  "${tmux_[@]}" capture-pane -e -p -t pc >"$work/picture-escapes.txt"
+  grep -q $'\e\\[[34]8;2;' "$work/picture-escapes.txt" || fail "the picture is not drawn in 24-bit colour"
+else
+  echo "note: no xterm-direct description (ncurses-term): 24-bit colour not checked"
+fi
 echo "ok: $size printer bytes as the script's; the menu and the screen are $work/menu.txt and $work/screen.txt"
