@@ -25,7 +25,7 @@ const char* const kFooter =
     "Enter Shift+Enter, C Ctrl+Enter, A and up to three digits Alt with them on the keypad, B Ctrl+Break, "
     "X leave; F12 or Ctrl+] twice sends that key. Characters no PC key types go as Alt+keypad digits.\n"
     "Exit code: 0 when every command ran, 1 when a command failed or an output could not be written (the "
-    "line number and the reason on standard error), 2 for a bad invocation. SIGINT and SIGTERM end a "
+    "line number and the reason on standard error), 2 for a bad invocation. SIGINT, SIGTERM and SIGHUP end a "
     "session as a failed command does.";
 
 // Options show their value names as written ("--printout IN PNG"), not

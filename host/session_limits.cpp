@@ -14,7 +14,14 @@ static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only 
 
 extern "C" void noteStopSignal(int signal) { stopSignal.store(signal, std::memory_order_relaxed); }
 
-const char* signalName(int signal) { return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "a signal"; }
+const char* signalName(int signal) {
+  switch (signal) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return "a signal";
+  }
+}
 
 std::string number(double value) {
   char text[32];
@@ -60,6 +67,8 @@ std::string describeDuration(std::chrono::milliseconds d) {
 void catchStopSignals() {
   std::signal(SIGINT, noteStopSignal);
   std::signal(SIGTERM, noteStopSignal);
+  // The terminal closed: the printers' bytes still go to their files.
+  std::signal(SIGHUP, noteStopSignal);
 }
 
 int stopSignalSeen() { return stopSignal.load(std::memory_order_relaxed); }

@@ -1,5 +1,5 @@
 // How long one session command may keep the PC: a bound in virtual time
-// and one in host time, and the stop signals (SIGINT, SIGTERM). A PC can
+// and one in host time, and the stop signals (SIGINT, SIGTERM, SIGHUP). A PC can
 // hang for ever as a real one can; the host must not hang with it.
 #pragma once
 
@@ -26,7 +26,7 @@ std::optional<std::chrono::milliseconds> parseDuration(std::string_view text);
 // "10 minutes", "90 seconds", "2.5 seconds", "500 milliseconds".
 std::string describeDuration(std::chrono::milliseconds d);
 
-// SIGINT and SIGTERM no longer end the process at once: they are noted,
+// SIGINT, SIGTERM and SIGHUP no longer end the process at once: they are noted,
 // and the session ends at its next check with a message.
 void catchStopSignals();
 // The stop signal noted so far (0: none).

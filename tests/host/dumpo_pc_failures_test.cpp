@@ -192,14 +192,16 @@ TEST_F(DumpoPcFailures, APcThatNeverComesBackEndsTheSessionWithWhatItReported) {
 TEST_F(DumpoPcFailures, AStopSignalEndsTheSessionAsAFailedCommand) {
   fs::create_directories(dir_ / "drive");
   std::ofstream(dir_ / "drive" / "LOOP.BAT", std::ios::binary) << ":A\r\nGOTO A\r\n";
-  for (int signal : {SIGINT, SIGTERM}) {
+  const std::pair<int, const char*> signals[] = {
+      {SIGINT, "stopped by SIGINT"}, {SIGTERM, "stopped by SIGTERM"}, {SIGHUP, "stopped by SIGHUP"}};
+  for (const auto& [signal, message] : signals) {
     SCOPED_TRACE(signal);
     ProcessOptions options;
     options.signalAfter = {std::chrono::milliseconds(300), signal};
     ProcessResult r = session("vectors 5\nrun LOOP\n", {"--drive", (dir_ / "drive").string(), "--transcript", "t.txt"},
                               options);
     EXPECT_EQ(r.rc, 1) << r.err;
-    EXPECT_NE(r.err.find(signal == SIGINT ? "stopped by SIGINT" : "stopped by SIGTERM"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
     EXPECT_NE(readAll(dir_ / "t.txt").find("vector 5: "), std::string::npos);
   }
 }
