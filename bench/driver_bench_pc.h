@@ -3,6 +3,7 @@
 // bytes in memory and is always ready, a keyboard with no key waiting.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -20,16 +21,27 @@ struct DriverBenchPc {
   DriverBenchPc(pc::AdapterKind adapter, uint8_t mode, size_t expectedBytes)
       : ctx(dumpo::loadDriverImage(m, dumpo::kProfile24H, 0x1000)) {
     video = startVideo(m, adapter, mode);
-    m.setVector(0x17, m.registerRomRoutine([this](pc::Regs& regs) {
-      printed.push_back(regs.al());
-      regs.setAh(0x90);
-    }));
+    m.setVector(0x17, m.registerRomRoutine(pc::nativeRoutine<&DriverBenchPc::print, &DriverBenchPc::printRun>(this)));
     m.setVector(0x16, m.registerRomRoutine([](pc::Regs& regs) { regs.setZero(true); }));
     m.cli();  // no timer handler here: keep hardware interrupts out
     printed.reserve(expectedBytes);
     ctx.set(dumpo::dv::port, 1);
     ctx.set(dumpo::dv::savedKeyboard, 0);
     ctx.set(dumpo::dv::jobFormFeed, 0);
+  }
+
+  // The printer's routine, a routine of the machine's own as the BIOS
+  // one is: a byte at a time, or a run of them when the machine allows.
+  void print(pc::Regs& regs) {
+    printed.push_back(regs.al());
+    regs.setAh(0x90);
+  }
+  size_t printRun(pc::Regs& regs, const uint8_t* bytes, size_t count, pc::QuietRun quiet) {
+    count = std::min<size_t>(count, size_t(quiet.room / quiet.callCost));
+    if (count == 0) return 0;
+    printed.insert(printed.end(), bytes, bytes + count);
+    regs.ax = uint16_t(0x9000 | bytes[count - 1]);
+    return count;
   }
 
   pc::Machine m;

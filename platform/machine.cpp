@@ -172,6 +172,53 @@ void Machine::callInterruptRoutine(FarPtr target, Regs& regs) {
   dispatch(target, regs, CallKind::Chain, -1);
 }
 
+size_t Machine::intrEach(uint8_t n, Regs& regs, const uint8_t* bytes, size_t count, uint8_t stopBits) {
+  const Regs given = regs;
+  size_t done = 0;
+  while (done < count) {
+    regs = given;
+    if (size_t run = runQuietly(n, regs, bytes + done, count - done)) {
+      done += run;
+      continue;
+    }
+    regs.setAl(bytes[done++]);
+    intr(n, regs);
+    if (regs.ah() & stopBits) break;
+  }
+  return done;
+}
+
+// A run stands for calls of which none meets an event: each would find
+// its window empty and its time short of the next tick and checkpoint,
+// so the machine does in one go what the calls one by one would do. A
+// trace sees every call, so none is run while it is on; a routine that a
+// program put in front of the machine's own has no run and is called
+// for every byte.
+size_t Machine::runQuietly(uint8_t n, Regs& regs, const uint8_t* bytes, size_t count) {
+  if (trace_.any() || irqRequest_ || pollersWant_ || depth_ >= kMaxNesting) return 0;
+  const NativeRoutine routine = findRoutine(vector(n).linearAddress());
+  if (!routine.run) return 0;
+  // Spans that keep the time short of the event: a tick overdue while
+  // interrupts are off waits for the first routine that enables them.
+  const VirtualTime toTick = nextTimerTick_ > now_ ? nextTimerTick_ - now_ - 1 : 0;
+  const VirtualTime toCheckpoint = checkpoint_ - now_ - 1;  // the checkpoint lies ahead
+  if (checkpoint_ <= now_ || (interruptsEnabled_ && nextTimerTick_ <= now_)) return 0;
+  const QuietRun quiet{interruptsEnabled_ ? std::min(toTick, toCheckpoint) : toCheckpoint, toTick, kInterruptCallCost};
+  bool wasEnabled = interruptsEnabled_;
+  ++depth_;
+  interruptsEnabled_ = false;
+  size_t made = 0;
+  try {
+    made = routine.run(routine.context, regs, bytes, count, quiet);
+  } catch (...) {
+    leaveRoutine(wasEnabled);
+    throw;
+  }
+  leaveRoutine(wasEnabled);
+  now_ += made * kInterruptCallCost;
+  return made;
+}
+
 void Machine::serviceInterrupts() {
   pollersWant_ = false;
   for (auto& poll : irqSources_) poll();

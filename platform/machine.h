@@ -84,17 +84,46 @@ class PortDevice {
 };
 
 using Routine = std::function<void(Regs&)>;
+// A stretch of calls in which the machine vouches that nothing else
+// happens: no interrupt request, no trace, no timer tick while the
+// caller has interrupts enabled, no watchdog checkpoint. A routine's run
+// may make calls while their time, each `callCost` (the INT) and its own
+// added, stays within `room`; one that enables interrupts, as the BIOS
+// does while it waits for a device, also within `tickRoom`, the time
+// left before the next timer tick.
+struct QuietRun {
+  VirtualTime room;
+  VirtualTime tickRoom;
+  VirtualTime callCost;
+};
+// A routine's form for many calls in a row, each with AL taken from
+// `bytes` and the other registers as in `regs`: it makes as many of the
+// first calls as it can while every one of them would have had exactly
+// the effect a call of its own has, burns their time, leaves in `regs`
+// what the last of them returned and says how many it made (0: the
+// next call must be made as a call of its own).
+using RoutineRun = size_t (*)(void* context, Regs& regs, const uint8_t* bytes, size_t count, QuietRun quiet);
 // A routine of the machine's own: a plain function and the object it
 // works on. Calling it costs one indirect call, as a CALL through the
 // vector does on a PC.
 struct NativeRoutine {
   void (*call)(void* context, Regs& regs) = nullptr;
   void* context = nullptr;
+  RoutineRun run = nullptr;  // optional
 };
 // The native routine that calls member function F of the object `owner`.
 template <auto F, class Owner>
 NativeRoutine nativeRoutine(Owner* owner) {
   return NativeRoutine{[](void* context, Regs& regs) { (static_cast<Owner*>(context)->*F)(regs); }, owner};
+}
+// The same with member function R as its form for a run of calls.
+template <auto F, auto R, class Owner>
+NativeRoutine nativeRoutine(Owner* owner) {
+  NativeRoutine routine = nativeRoutine<F>(owner);
+  routine.run = [](void* context, Regs& regs, const uint8_t* bytes, size_t count, QuietRun quiet) {
+    return (static_cast<Owner*>(context)->*R)(regs, bytes, count, quiet);
+  };
+  return routine;
 }
 
 // What the host front end lets the PC do when it would otherwise wait.
@@ -216,6 +245,13 @@ class Machine {
     interruptWindow();
     dispatch(vector(n), regs, CallKind::Software, n);
   }
+  // INT n once for each of `count` bytes, AL the byte and the other
+  // registers as `regs` holds them, as a loop of intr() would make them;
+  // it stops after a call whose AH has one of `stopBits`. Returns the
+  // calls made; `regs` holds what the last one returned. While the
+  // vector leads to a routine of the machine's own that has a form for
+  // runs and nothing else can happen, the calls are made as one run.
+  size_t intrEach(uint8_t n, Regs& regs, const uint8_t* bytes, size_t count, uint8_t stopBits);
   // Calls the routine at `target` as an interrupt (PUSHF; CALL FAR), the
   // way a handler chains to the vector it saved.
   void callInterruptRoutine(FarPtr target, Regs& regs);
@@ -365,6 +401,9 @@ class Machine {
     }
     leaveRoutine(wasEnabled);
   }
+  // Calls of `n` made as one run of its routine, or 0 when the next one
+  // must be made on its own.
+  size_t runQuietly(uint8_t n, Regs& regs, const uint8_t* bytes, size_t count);
   [[noreturn]] static void noRoutineAt(FarPtr target, CallKind kind, int number);
   [[noreturn]] void nestedTooDeeply();
   // The trace's side of the hot paths, out of their way.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "driver/core/layout.h"
 #include "driver/core/profile.h"
@@ -32,6 +33,9 @@ struct DriverContext {
   // context lives for one job, and so does this view of them.
   pc::guest::DirectWord currentSender;
   pc::guest::DirectWord stackSegment;
+  // While a PrinterRun collects them, the bytes the job sends wait here
+  // to go out as one run of printer calls.
+  mutable std::vector<uint8_t>* heldBytes = nullptr;
 
   // A resident copy is found from its code segment: ResidentVars hold
   // the data segment.

@@ -14,6 +14,8 @@ constexpr uint8_t kPrinterService = 0x17;
 constexpr uint8_t kSerialService = 0x14;
 constexpr uint8_t kPrinterTimeOut = 0x01;  // printer status bit 0
 constexpr uint8_t kSerialTimeOut = 0x80;   // line status bit 7
+// A pass line of the widest print: 3 bytes a column, 8 inches at 180 dpi.
+constexpr size_t kHeldBytes = 8192;
 
 // Sender of each `port` value; 0 (no port) has none.
 constexpr uint16_t kSenderOfPort[] = {sender::kNull,      sender::kParallel0, sender::kParallel1,
@@ -51,8 +53,31 @@ void selectSender(const DriverContext& ctx) {
   ctx.set(dv::currentSender, s);
 }
 
-// The interrupt from the driver's own stack, as every BIOS call it makes.
+namespace {
+
+// The interrupt from the driver's own stack, as every BIOS call it makes,
+// once for each byte; a time-out ends them.
+void sendBytes(const DriverContext& ctx, const uint8_t* bytes, size_t count) {
+  const SenderCall* call = senderCall(ctx.currentSender.get());
+  if (!call || count == 0) return;
+  pc::Regs r = ctx.ownStack();
+  r.ax = uint16_t(call->function << 8);
+  r.dx = call->unit;
+  ctx.m.intrEach(call->service, r, bytes, count, call->timeOutBits);
+  if (r.ah() & call->timeOutBits) {
+    // Everything else this job sends goes into nothing.
+    setJobStatus(ctx, JobStatus::PrinterTimedOut);
+    ctx.currentSender.set(sender::kNull);
+  }
+}
+
+}  // namespace
+
 void sendByte(const DriverContext& ctx, uint8_t b) {
+  if (ctx.heldBytes) {
+    ctx.heldBytes->push_back(b);
+    return;
+  }
   const SenderCall* call = senderCall(ctx.currentSender.get());
   if (!call) return;
   pc::Regs r = ctx.ownStack();
@@ -60,10 +85,23 @@ void sendByte(const DriverContext& ctx, uint8_t b) {
   r.dx = call->unit;
   ctx.m.intr(call->service, r);
   if (r.ah() & call->timeOutBits) {
-    // Everything else this job sends goes into nothing.
     setJobStatus(ctx, JobStatus::PrinterTimedOut);
     ctx.currentSender.set(sender::kNull);
   }
+}
+
+PrinterRun::PrinterRun(const DriverContext& ctx) : ctx_(ctx) {
+  bytes_.reserve(kHeldBytes);
+  ctx_.heldBytes = &bytes_;
+}
+
+PrinterRun::~PrinterRun() { ctx_.heldBytes = nullptr; }
+
+void PrinterRun::send() {
+  ctx_.heldBytes = nullptr;
+  sendBytes(ctx_, bytes_.data(), bytes_.size());
+  bytes_.clear();
+  ctx_.heldBytes = &bytes_;
 }
 
 void sendString(const DriverContext& ctx, const char* s) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "driver/core/context.h"
 
@@ -12,5 +13,23 @@ void sendByte(const DriverContext& ctx, uint8_t b);
 // Zero-terminated; "\0".."\9" send the bytes 0..9, a backslash before
 // any other byte sends that byte alone.
 void sendString(const DriverContext& ctx, const char* s);
+
+// While it lasts, the bytes the job sends are held back and go out in
+// one go at send(): one interrupt call for each, in their order, as
+// sendByte makes them, but made by the machine as one run where it can.
+// Only for bytes that follow one another with no other call, port or
+// wait between them (the lines of a pass).
+class PrinterRun {
+ public:
+  explicit PrinterRun(const DriverContext& ctx);
+  ~PrinterRun();  // what was not sent is dropped: only on the way out of an error
+  PrinterRun(const PrinterRun&) = delete;
+  PrinterRun& operator=(const PrinterRun&) = delete;
+  void send();
+
+ private:
+  const DriverContext& ctx_;
+  std::vector<uint8_t> bytes_;
+};
 
 }  // namespace dumpo

@@ -80,6 +80,8 @@ void sendPass(const DriverContext& ctx, const BandLayout& layout, const PassForm
   if (f.columnOutput) repeatColumns(line, layout, f);
   uint32_t used = line.usedColumns(layout.bufferColumns);
   if (used == 0) return;  // an empty pass sends nothing at all
+  // Nothing but bytes for the printer from here to the carriage return.
+  PrinterRun run(ctx);
   if (layout.colours) selectPassColour(ctx, colour);
   uint32_t count = f.columnOutput ? stretchedCount(f.stretch, used) : used;
   sendBitImageHeader(ctx, f.density, uint16_t(count), f.leftMargin);
@@ -90,6 +92,7 @@ void sendPass(const DriverContext& ctx, const BandLayout& layout, const PassForm
     for (uint32_t i = 0; i < used; ++i) sendByte(ctx, line.byteAt(i));
   }
   carriageReturn(ctx);
+  run.send();
   pollKeyboard(ctx);
 }
 

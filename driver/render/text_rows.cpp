@@ -59,8 +59,10 @@ void sendStrikeLine(const DriverContext& ctx, uint8_t line, uint8_t n) {
   uint8_t length = n;
   while (length > 0 && ctx.data.byteAt(dv::strikeLines, strikeAt(line, uint8_t(length - 1))) == ' ') --length;
   if (length == 0) return;
+  PrinterRun run(ctx);
   for (uint8_t j = 0; j < length; ++j) sendByte(ctx, ctx.data.byteAt(dv::strikeLines, strikeAt(line, j)));
   carriageReturn(ctx);
+  run.send();
   pollKeyboard(ctx);
 }
 

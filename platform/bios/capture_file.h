@@ -4,6 +4,7 @@
 // never dropped.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -24,6 +25,15 @@ class CaptureFile {
   void append(uint8_t byte) {
     pending_.push_back(byte);
     if (pending_.size() >= kBlock) flush();
+  }
+  void append(const uint8_t* bytes, size_t count) {
+    while (count > 0) {
+      size_t part = std::min(count, kBlock - std::min(kBlock, pending_.size()));
+      pending_.insert(pending_.end(), bytes, bytes + part);
+      bytes += part;
+      count -= part;
+      if (pending_.size() >= kBlock) flush();
+    }
   }
   void flush();
   const std::filesystem::path& path() const { return path_; }

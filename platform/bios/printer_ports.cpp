@@ -79,6 +79,32 @@ struct PrinterPorts::Impl {
     return true;
   }
 
+  // Bytes the device takes before it is full or its first byte's hook
+  // or the byte hook has to be told: the calls a run may make for it.
+  uint64_t quietBytes(const Port& port) const {
+    if (state(port) != DeviceState::Ready || port.accepted == 0) return 0;
+    uint64_t room = ~uint64_t(0);
+    if (port.attachment->timeoutAfter) room = *port.attachment->timeoutAfter - port.accepted;
+    if (byteHook) room = std::min(room, byteHookDue > total + 1 ? byteHookDue - total - 1 : 0);
+    return room;
+  }
+
+  // Print-character calls in a row, as far as each is accepted with no
+  // event on the way: the bytes go to the file, the counts and the time
+  // move as that many calls would move them.
+  size_t printerRun(Regs& r, const uint8_t* bytes, size_t count, QuietRun quiet) {
+    if (r.ah() != 0x00 || !present(bda::kParallelPortTable.offset, r.dx, kParallelCount)) return 0;
+    Port& port = ports[r.dx];
+    uint64_t n = std::min<uint64_t>({count, quietBytes(port), std::min(quiet.room, quiet.tickRoom) / (quiet.callCost + kByteTime)});
+    if (n == 0) return 0;
+    port.file->append(bytes, size_t(n));
+    port.accepted += n;
+    total += n;
+    m.burn(n * kByteTime);
+    r.ax = uint16_t((kPrinterNotBusy | kPrinterSelected) << 8 | bytes[n - 1]);
+    return size_t(n);
+  }
+
   void flushAll() {
     for (auto& p : ports) {
       if (p.file) p.file->flush();
@@ -185,7 +211,7 @@ void PrinterPorts::powerOn() {
   }
   Machine& m = impl_->m;
   Impl* impl = impl_.get();
-  m.setVector(0x17, m.registerRomRoutine(nativeRoutine<&Impl::printerService>(impl)));
+  m.setVector(0x17, m.registerRomRoutine(nativeRoutine<&Impl::printerService, &Impl::printerRun>(impl)));
   m.setVector(0x14, m.registerRomRoutine(nativeRoutine<&Impl::serialService>(impl)));
 }
 

@@ -1,6 +1,8 @@
 #include "platform/video/nearest_colour.h"
 
+#include <array>
 #include <limits>
+#include <memory>
 
 namespace pc {
 
@@ -28,10 +30,37 @@ uint8_t nearestColour(uint32_t rgb, std::span<const uint32_t> palette) {
   return value;
 }
 
+namespace {
+
+// The colours already matched, by a hash of their value: a picture has
+// few distinct colours and long runs of one, and a search of the palette
+// costs as much as a hundred lookups here.
+class MatchCache {
+ public:
+  explicit MatchCache(std::span<const uint32_t> palette) : palette_(palette) {}
+  uint8_t number(uint32_t rgb) {
+    Slot& slot = slots_[(rgb * 0x9E3779B1u) >> (32 - kBits)];
+    if (slot.rgb != rgb) slot = Slot{rgb, nearestColour(rgb, palette_)};
+    return slot.number;
+  }
+
+ private:
+  static constexpr int kBits = 12;
+  struct Slot {
+    uint32_t rgb = 0xFFFFFFFF;  // no colour: the value holds 24 bits
+    uint8_t number = 0;
+  };
+  std::span<const uint32_t> palette_;
+  std::array<Slot, (1u << kBits)> slots_{};
+};
+
+}  // namespace
+
 std::vector<uint8_t> colourNumbers(const DisplayImage& image, std::span<const uint32_t> palette) {
   std::vector<uint8_t> numbers;
   numbers.reserve(image.rgb.size());
-  for (uint32_t rgb : image.rgb) numbers.push_back(nearestColour(rgb, palette));
+  auto cache = std::make_unique<MatchCache>(palette);
+  for (uint32_t rgb : image.rgb) numbers.push_back(cache->number(rgb & 0xFFFFFF));
   return numbers;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/video/video_modes.h"
 
 #include <array>
+#include <cstddef>
 
 namespace pc {
 namespace {
@@ -22,13 +23,21 @@ constexpr std::array<ModeInfo, 12> kModes = {{
     {0x10, L::Planar, 80, 640, 350, 80, 0x8000, false, true, 0},
 }};
 
+// Each mode number's place in kModes, or none: the BIOS looks the mode up
+// for every pixel a program draws.
+constexpr uint8_t kNoMode = 0xFF;
+constexpr std::array<uint8_t, 256> kModeIndex = [] {
+  std::array<uint8_t, 256> index{};
+  index.fill(kNoMode);
+  for (std::size_t i = 0; i < kModes.size(); ++i) index[kModes[i].mode] = uint8_t(i);
+  return index;
+}();
+
 }  // namespace
 
 const ModeInfo* findMode(uint8_t mode) {
-  for (const ModeInfo& info : kModes) {
-    if (info.mode == mode) return &info;
-  }
-  return nullptr;
+  uint8_t i = kModeIndex[mode];
+  return i == kNoMode ? nullptr : &kModes[i];
 }
 
 }  // namespace pc

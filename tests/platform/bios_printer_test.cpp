@@ -184,5 +184,119 @@ TEST_F(PrinterPortsTest, AWriteErrorOfTheHostIsReportedNotLost) {
   EXPECT_THROW(printers.bytesAccepted(PortName::Lpt1), std::runtime_error);
 }
 
+// A run of print calls made through intrEach leaves the PC exactly as the
+// same calls one by one do: the bytes, the counts, the time, the ticks,
+// the watchdog's checkpoints and the byte hook at its counts, and where a
+// full or offline printer stops it. A routine a program put in front of
+// the BIOS still sees every byte.
+class PrintRunTest : public PrinterPortsTest {
+ protected:
+  struct Case {
+    const char* what;
+    std::optional<uint64_t> timeoutAfter;
+    bool offline;
+    std::vector<uint64_t> hookAt;  // counts the byte hook asks for, in turn
+    bool interruptsOff;            // the caller runs with interrupts disabled
+    bool programHooks17h;
+  };
+  struct Outcome {
+    std::string file;
+    uint64_t accepted = 0;
+    VirtualTime now = 0;
+    uint32_t ticks = 0;
+    std::vector<std::pair<uint64_t, VirtualTime>> hooks;  // count, time
+    std::vector<VirtualTime> checkpoints;
+    size_t calls = 0;
+    uint16_t ax = 0;
+    uint64_t seenByProgram = 0;
+    bool operator==(const Outcome&) const = default;
+  };
+
+  static std::vector<uint8_t> bytes() {
+    std::vector<uint8_t> b(6000);
+    for (size_t i = 0; i < b.size(); ++i) b[i] = uint8_t(i * 7 + i / 256);
+    return b;
+  }
+
+  Outcome printAll(const Case& c, bool asRun) {
+    const fs::path file = dir / (asRun ? "run.prn" : "calls.prn");
+    Machine pc;
+    TimerBios clock{pc};
+    PrinterPorts ports{pc};
+    Outcome out;
+    ports.attach(PrinterAttachment{PortName::Lpt1, file, c.timeoutAfter, c.offline});
+    size_t nextHook = 0;
+    ports.setByteHook([&](uint64_t total) {
+      out.hooks.emplace_back(total, pc.now());
+      return nextHook < c.hookAt.size() ? c.hookAt[nextHook++] : UINT64_MAX;
+    });
+    pc.setWatchdog(
+        [&](VirtualTime now) {
+          out.checkpoints.push_back(now);
+          return now + kTimerPeriod / 3;
+        },
+        kTimerPeriod / 5);
+    powerOnBiosData(pc, 0, 3, 2);
+    clock.powerOn(std::nullopt);
+    ports.powerOn();
+    if (c.programHooks17h) {
+      FarPtr bios = pc.vector(0x17);
+      pc.registerRoutine(FarPtr{0x0100, 0x2000}, [&pc, &out, bios](Regs& r) {
+        ++out.seenByProgram;
+        pc.callInterruptRoutine(bios, r);
+      });
+      pc.setVector(0x17, FarPtr{0x0100, 0x2000});
+    }
+    if (c.interruptsOff) pc.cli();
+    const std::vector<uint8_t> data = bytes();
+    Regs r;
+    r.dx = 0;
+    if (asRun) {
+      out.calls = pc.intrEach(0x17, r, data.data(), data.size(), 0x01);
+    } else {
+      for (uint8_t b : data) {
+        r = Regs{};
+        r.setAl(b);
+        pc.intr(0x17, r);
+        ++out.calls;
+        if (r.ah() & 0x01) break;
+      }
+    }
+    out.ax = r.ax;
+    out.accepted = ports.bytesAccepted(PortName::Lpt1);
+    out.now = pc.now();
+    out.ticks = clock.tickCount();
+    out.file = contents(file);
+    return out;
+  }
+};
+
+TEST_F(PrintRunTest, ARunOfCallsLeavesThePcAsTheCallsOneByOne) {
+  const Case cases[] = {
+      {"a ready printer", {}, false, {}, false, false},
+      {"the byte hook at its counts", {}, false, {2, 700, 701, 4096, 5999}, false, false},
+      {"full after 3000 bytes", 3000, false, {10}, false, false},
+      {"full after its first byte", 1, false, {}, false, false},
+      {"offline", {}, true, {}, false, false},
+      {"interrupts disabled by the caller", {}, false, {50}, true, false},
+      {"a program's routine in front of the BIOS", 4000, false, {100}, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Outcome calls = printAll(c, false);
+    Outcome run = printAll(c, true);
+    EXPECT_EQ(run.file, calls.file);
+    EXPECT_EQ(run.accepted, calls.accepted);
+    EXPECT_EQ(run.now, calls.now);
+    EXPECT_EQ(run.ticks, calls.ticks);
+    EXPECT_EQ(run.hooks, calls.hooks);
+    EXPECT_EQ(run.checkpoints, calls.checkpoints);
+    EXPECT_EQ(run.calls, calls.calls);
+    EXPECT_EQ(run.ax, calls.ax);
+    EXPECT_EQ(run.seenByProgram, calls.seenByProgram);
+    EXPECT_GT(calls.ticks, 0u) << "the case reaches timer ticks on its way";
+  }
+}
+
 }  // namespace
 }  // namespace pc

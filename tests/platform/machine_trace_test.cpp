@@ -206,5 +206,36 @@ TEST_F(MachineTrace, StoppedCategoriesWriteNothing) {
   EXPECT_EQ(m.vector(0x60), kInner);
 }
 
+// A routine with a form for runs is called on its own for every byte
+// while the trace is on, so the trace shows every call; with the trace
+// off the same calls go as one run.
+TEST(MachineTraceRuns, EveryCallOfARunIsTracedWhileTheTraceIsOn) {
+  struct Printer {
+    std::string bytes;
+    int runs = 0;
+    void print(Regs& r) { bytes += char(r.al()); }
+    size_t run(Regs&, const uint8_t* b, size_t count, QuietRun) {
+      ++runs;
+      bytes.append(reinterpret_cast<const char*>(b), count);
+      return count;
+    }
+  } printer;
+  Machine m;
+  m.cli();
+  m.setVector(0x17, m.registerRomRoutine(nativeRoutine<&Printer::print, &Printer::run>(&printer)));
+  const uint8_t text[] = {'a', 'b', 'c'};
+  Lines sink;
+  m.startTrace(traceBit(TraceCategory::Int), sink);
+  Regs r;
+  EXPECT_EQ(m.intrEach(0x17, r, text, 3, 0), 3u);
+  EXPECT_EQ(sink.events().size(), 3u);
+  EXPECT_EQ(printer.runs, 0);
+  m.stopTrace(traceBit(TraceCategory::Int));
+  EXPECT_EQ(m.intrEach(0x17, r, text, 3, 0), 3u);
+  EXPECT_EQ(printer.runs, 1);
+  EXPECT_EQ(printer.bytes, "abcabc");
+  EXPECT_EQ(m.now(), 6 * kInterruptCallCost) << "a run costs the time of its calls";
+}
+
 }  // namespace
 }  // namespace pc
