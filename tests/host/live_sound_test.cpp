@@ -151,7 +151,7 @@ TEST(SoundSamples, SampleTimesHoldForHoursWithoutOverflow) {
   EXPECT_EQ(timeOfSample(kSoundSampleRate), pc::kUnitsPerSecond);
   EXPECT_EQ(firstSampleAt(pc::kUnitsPerSecond), kSoundSampleRate);
   EXPECT_EQ(firstSampleAt(1), 1u);
-  for (uint64_t hours : {0, 1, 10, 1000}) {
+  for (uint64_t hours : {uint64_t{0}, uint64_t{1}, uint64_t{10}, uint64_t{1000}}) {
     SCOPED_TRACE(hours);
     uint64_t n = hours * 3600 * kSoundSampleRate + 12345;
     EXPECT_EQ(timeOfSample(n) / pc::kUnitsPerSecond, hours * 3600);

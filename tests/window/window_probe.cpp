@@ -89,7 +89,7 @@ Rgb readPng(const std::string& path) {
     throw std::runtime_error(path + ": " + image.message);
   }
   Rgb picture{int(image.width), int(image.height), {}};
-  for (size_t i = 0; i + 2 < rgb.size(); i += 3) picture.pixels.push_back(uint32_t(rgb[i]) << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
+  for (size_t i = 0; i + 2 < rgb.size(); i += 3) picture.pixels.push_back(uint32_t(rgb[i]) << 16 | uint32_t(rgb[i + 1]) << 8 | uint32_t(rgb[i + 2]));
   return picture;
 }
 
