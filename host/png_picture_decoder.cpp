@@ -13,7 +13,7 @@ namespace {
 // SHOW words its own messages; the reasons png_reader gives go unused.
 const std::string kName = "picture";
 
-std::optional<pc::programs::PictureSize> pngSize(std::string_view bytes) {
+[[maybe_unused]] std::optional<pc::programs::PictureSize> pngSize(std::string_view bytes) {
   try {
     PngSize size = readPngHeader(bytes, kName);
     checkPngChunks(bytes, kName);
@@ -28,7 +28,7 @@ std::optional<pc::programs::PictureSize> pngSize(std::string_view bytes) {
   }
 }
 
-std::optional<pc::DisplayImage> pngPixels(std::string_view bytes, pc::programs::PictureSize size) {
+[[maybe_unused]] std::optional<pc::DisplayImage> pngPixels(std::string_view bytes, pc::programs::PictureSize size) {
   try {
     return decodePng(bytes, kName, pc::ImageFormat{kName, size.width, size.height});
   } catch (const ScriptError&) {

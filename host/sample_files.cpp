@@ -17,7 +17,7 @@ namespace {
 
 // png_writer writes files; the bytes go through a file of this process's
 // own in the temporary folder, so the drive only ever gets whole files.
-std::string encodedPng(const pc::DisplayImage& image) {
+[[maybe_unused]] std::string encodedPng(const pc::DisplayImage& image) {
   static std::atomic<unsigned> counter{0};
   std::filesystem::path scratch = std::filesystem::temp_directory_path() /
                                   ("dumpo-sample-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".png");

@@ -4,6 +4,11 @@
 #include <charconv>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace host {
 
@@ -23,11 +28,41 @@ const char* signalName(int signal) {
   }
 }
 
+#ifdef __EMSCRIPTEN__
+// The C++ library of Debian's emcc has no to_chars and from_chars for
+// doubles: the shortest %g that reads back the same, and strtod on what
+// from_chars would take (digits and a point, no sign, blank or hex).
+std::string number(double value) {
+  char text[32];
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    if (std::strtod(text, nullptr) == value) break;
+  }
+  return text;
+}
+
+std::optional<double> decimal(std::string_view text) {
+  if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos) return std::nullopt;
+  std::string copy(text);
+  char* end = nullptr;
+  double value = std::strtod(copy.c_str(), &end);
+  if (end != copy.c_str() + copy.size()) return std::nullopt;
+  return value;
+}
+#else
 std::string number(double value) {
   char text[32];
   auto [end, ec] = std::to_chars(text, text + sizeof text, value);
   return ec == std::errc() ? std::string(text, end) : std::to_string(value);
 }
+
+std::optional<double> decimal(std::string_view text) {
+  double value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+#endif
 
 }  // namespace
 
@@ -45,11 +80,10 @@ std::optional<std::chrono::milliseconds> parseDuration(std::string_view text) {
       break;
     }
   }
-  double value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || !(value > 0) || !std::isfinite(value)) {
-    return std::nullopt;
-  }
+  std::optional<double> read = decimal(text);
+  if (!read) return std::nullopt;
+  double value = *read;
+  if (!(value > 0) || !std::isfinite(value)) return std::nullopt;
   double ms = value * scale;
   if (ms < 1 || ms > 1e12) return std::nullopt;
   return std::chrono::milliseconds(static_cast<long long>(std::llround(ms)));

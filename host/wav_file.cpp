@@ -44,7 +44,7 @@ std::string wavOfSound(const std::vector<pc::SoundSpan>& spans) {
   }
   uint64_t samples = firstSampleAt(end);
   std::string out = header(uint32_t(samples));
-  out.reserve(out.size() + samples * 2);
+  out.reserve(out.size() + size_t(samples) * 2);  // at most 30 minutes
   SquareWave wave(spans);
   for (uint64_t n = 0; n < samples; ++n) put16(out, uint16_t(wave.sample(n)));
   return out;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, where they are missing.
+# Installs the Debian packages the build needs, where they are missing
+# (--fuzz: also clang's libFuzzer; --web: also the browser page's tools).
 # Needs root (or sudo); does nothing when everything is there.
 set -euo pipefail
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libcli11-dev pkg-config
@@ -7,6 +8,13 @@ packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libpn
           libncurses-dev ncurses-term tmux)
 if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang libclang-rt-14-dev)
+fi
+# --web: emcc for cmake --preset wasm, Chromium and node for the page's
+# test (a node of another origin, with its own npm, is kept).
+if [[ "${1:-}" == "--web" ]]; then
+  packages+=(emscripten chromium)
+  command -v node >/dev/null || packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
 fi
 missing=()
 for p in "${packages[@]}"; do

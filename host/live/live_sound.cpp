@@ -28,7 +28,7 @@ std::vector<int16_t> LiveSound::take(std::span<const pc::SoundSpan> spans, pc::V
   next_ = end;
   if (!soundsBetween(spans, timeOfSample(first), timeOfSample(end - 1))) return {};
   std::vector<int16_t> samples;
-  samples.reserve(end - first);
+  samples.reserve(size_t(end - first));  // at most mostSamples_
   SquareWave wave(spans);
   for (uint64_t n = first; n < end; ++n) samples.push_back(wave.sample(n));
   return samples;

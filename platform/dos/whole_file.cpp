@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -35,6 +36,13 @@ bool writeAndSync(int fd, std::string_view bytes) {
 }  // namespace
 
 int renameNoReplace(int fromDir, const char* from, int toDir, const char* to) {
+#ifdef __EMSCRIPTEN__
+  // The browser page's file system (emcc) has neither the flag nor hard
+  // links, and the PC is its only writer: a taken name is refused first.
+  struct stat taken;
+  if (::fstatat(toDir, to, &taken, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+  return ::renameat(fromDir, from, toDir, to) == 0 ? 0 : errno;
+#else
   if (::renameat2(fromDir, from, toDir, to, RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
   // A filesystem without the flag: a hard link refuses an existing name
@@ -42,6 +50,7 @@ int renameNoReplace(int fromDir, const char* from, int toDir, const char* to) {
   if (::linkat(fromDir, from, toDir, to, 0) != 0) return errno;
   ::unlinkat(fromDir, from, 0);
   return 0;
+#endif
 }
 
 bool writeWholeFile(int dirFd, const std::string& name, std::string_view content, Placing how,
