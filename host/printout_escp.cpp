@@ -125,6 +125,8 @@ constexpr FixedCommand kFixedCommands[] = {
     {'=', 0, "eighth bit 0"},
     {'>', 0, "eighth bit 1"},
     {'8', 0, "paper-out detector off"},
+    {0x0E, 0, "double width for one line"},
+    {0x0F, 0, "condensed"},
     {'9', 0, "paper-out detector on"},
     {'N', 1, "skip over perforation"},
     {'Q', 1, "right margin"},

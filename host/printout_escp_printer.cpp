@@ -15,8 +15,10 @@ uint8_t arg(std::string_view args, size_t i) { return uint8_t(args[i]); }
 
 void masterSelect(PrintHead& h, uint8_t n) {
   h.setPitch(n & 0x01 ? 12 : 10);
+  h.setProportional(n & 0x02);
   h.setCondensed(n & 0x04);
   h.setBold(n & 0x08);
+  h.setDoubleStrike(n & 0x10);
   h.setDoubleWidth(n & 0x20);
   h.setItalic(n & 0x40);
   h.setUnderline(n & 0x80);
@@ -51,6 +53,18 @@ constexpr HeadAction kHeadActions[] = {
        if (std::optional<Ink> ink = ribbon::colourOf(arg(a, 0))) h.setInk(*ink);
      }},
     {'!', [](PrintHead& h, std::string_view a) { masterSelect(h, arg(a, 0)); }},
+    {'G', [](PrintHead& h, std::string_view) { h.setDoubleStrike(true); }},
+    {'H', [](PrintHead& h, std::string_view) { h.setDoubleStrike(false); }},
+    {'x', [](PrintHead& h, std::string_view a) { h.setLetterQuality(on(arg(a, 0))); }},
+    {'k', [](PrintHead& h, std::string_view a) { h.setTypeface(arg(a, 0)); }},
+    {'p', [](PrintHead& h, std::string_view a) { h.setProportional(on(arg(a, 0))); }},
+    {' ', [](PrintHead& h, std::string_view a) { h.setCharacterSpace(arg(a, 0)); }},
+    {'t', [](PrintHead& h, std::string_view a) { h.characterTable().select(arg(a, 0)); }},
+    {'R', [](PrintHead& h, std::string_view a) { h.characterTable().selectCountry(arg(a, 0)); }},
+    {'6', [](PrintHead& h, std::string_view) { h.characterTable().setUpperControlsPrintable(true); }},
+    {'7', [](PrintHead& h, std::string_view) { h.characterTable().setUpperControlsPrintable(false); }},
+    {0x0E, [](PrintHead& h, std::string_view) { h.setDoubleWidthForLine(true); }},
+    {0x0F, [](PrintHead& h, std::string_view) { h.setCondensed(true); }},
 };
 
 void runCommand(const EscPCommand& command, PrintHead& head) {
@@ -61,11 +75,19 @@ void runCommand(const EscPCommand& command, PrintHead& head) {
 
 void runControl(uint8_t code, PrintHead& head) {
   switch (code) {
-    case 0x0A: head.lineFeed(); break;
-    case 0x0C: head.formFeed(); break;
+    case 0x0A:
+      head.lineFeed();
+      head.setDoubleWidthForLine(false);
+      break;
+    case 0x0C:
+      head.formFeed();
+      head.setDoubleWidthForLine(false);
+      break;
     case 0x0D: head.carriageReturn(); break;
+    case 0x0E: head.setDoubleWidthForLine(true); break;
     case 0x0F: head.setCondensed(true); break;
     case 0x12: head.setCondensed(false); break;
+    case 0x14: head.setDoubleWidthForLine(false); break;
     default: break;  // other control codes change nothing here
   }
 }

@@ -4,43 +4,30 @@
 #include <array>
 
 #include "host/printout_ribbon.h"
-#include "platform/video/rom_fonts.h"
 
 namespace host {
 
 namespace {
 
-// Characters and dot sizes are measured in 1/180 inch, the 24-pin head's
-// dot row: this many head columns and rows.
-constexpr int kColumnsPerDot = PrintHead::kColumnsPerInch / 180;  // 4
-constexpr int kRowsPerDot = PrintHead::kRowsPerInch / 180;        // 6
 constexpr int kDefaultLineSpacing = PrintHead::kRowsPerInch / 6;
 
-// Bit-image dots fill their place in the grid of columns and dot rows, up
-// to the size of a pin's dot: so a full area prints solid and a sparse
-// pattern leaves paper between its dots and reads as grey.
-
-constexpr int kGlyphRows = 14;
-constexpr int kGlyphColumns = 8;
-// Emphasized printing strikes every character a second time this far right.
-constexpr int kBoldOffset = kColumnsPerDot;
-
-// 24 pins of 1/180 inch give characters 24 dots high and dots of up to
-// 1/90 inch; 9 pins of 1/72 inch characters of about 22 and larger dots
-// that touch from one dot row to the next.
+// 24 pins of 1/180 inch give characters 24 dots high and dots of 0.2 mm
+// that overlap from one pin to the next; 9 pins of 1/72 inch characters of
+// about 22 and dots of 0.34 mm that just touch.
 constexpr std::array<PinProfile, 2> kProfiles{{
-    {24, PrintHead::kRowsPerInch / 180, PrintHead::kRowsPerInch / 60, 24, 2},
-    {9, PrintHead::kRowsPerInch / 216, PrintHead::kRowsPerInch / 72, 22, 3},
+    {24, PrintHead::kRowsPerInch / 180, PrintHead::kRowsPerInch / 60, 24, PrintHead::kRowsPerInch / 180, 200},
+    {9, PrintHead::kRowsPerInch / 216, PrintHead::kRowsPerInch / 72, 22, PrintHead::kRowsPerInch / 72, 340},
 }};
 
-// Character width in head columns by characters per inch, normal and
-// condensed (condensed 15 cpi stays 15 cpi).
-struct Pitch {
-  int cpi;
-  int normal;
-  int condensed;
-};
-constexpr std::array<Pitch, 3> kPitches{{{10, 72, 42}, {12, 60, 36}, {15, 48, 48}}};
+// A pin's pitch across, which centres its dot like its pitch down.
+int pinPitchColumns(const PinProfile& p) { return p.pinPitch * PrintHead::kColumnsPerInch / PrintHead::kRowsPerInch; }
+
+// A dot of 24-pin bit images is 1/180 inch, of 8-dot images 1/60 or 1/72.
+constexpr int k24DotPitch = PrintHead::kRowsPerInch / 180;
+// Across a column a 24-pin head strikes a dot of an 8-dot image again
+// every 1/180 inch or closer, as far as its column reaches and its dot is
+// wide, so that a solid 8-dot area prints solid as on a 9-pin head.
+constexpr int kStrikesApart = PrintHead::kColumnsPerInch / 180;
 
 }  // namespace
 
@@ -52,28 +39,22 @@ const PinProfile* pinProfile(int pins) {
 }
 
 PrintHead::PrintHead(const PinProfile& profile, Paper& paper)
-    : profile_(profile), paper_(paper), pageLength_(paper.sheetRows()) {
+    : profile_(profile),
+      paper_(paper),
+      dot_(paper.dpi(), profile.dotMicrons / 1000.0),
+      pageLength_(paper.sheetRows()) {
   reset();
 }
 
 void PrintHead::reset() {
   lineSpacing_ = kDefaultLineSpacing;
-  cpi_ = 10;
-  condensed_ = bold_ = italic_ = underline_ = doubleWidth_ = false;
+  resetText();
   ink_ = ribbon::kBlack;
 }
 
 void PrintHead::formFeed() {
   y_ = topOfForm_ + ((y_ - topOfForm_) / pageLength_ + 1) * pageLength_;
   x_ = 0;
-}
-
-int PrintHead::cellWidth() const {
-  int width = kPitches[0].normal;
-  for (const Pitch& p : kPitches) {
-    if (p.cpi == cpi_) width = condensed_ ? p.condensed : p.normal;
-  }
-  return doubleWidth_ ? 2 * width : width;
 }
 
 void PrintHead::inkArea(int64_t x0, int64_t x1, int64_t y0, int64_t y1) { paper_.ink(x0, x1, y0, y1, ink_); }
@@ -89,46 +70,34 @@ void PrintHead::setPageLength(std::string_view args) {
   pageLength_ = length;
 }
 
-void PrintHead::strikeGlyph(uint8_t code, int cell, int offset) {
-  const int glyphRows = profile_.glyphHeight * kRowsPerDot;
-  for (int r = 0; r < kGlyphRows; ++r) {
-    uint8_t bits = pc::kRomFont8x14[size_t(code) * kGlyphRows + size_t(r)];
-    if (bits == 0) continue;
-    int64_t top = y_ + r * glyphRows / kGlyphRows;
-    int64_t bottom = y_ + (r + 1) * glyphRows / kGlyphRows;
-    // The slant of italics: the higher the row, the further right.
-    int64_t slant = italic_ ? (y_ + glyphRows - top) / 9 : 0;
-    int64_t left = x_ + offset + slant;
-    for (int c = 0; c < kGlyphColumns;) {
-      if (!(bits & (0x80 >> c))) {
-        ++c;
-        continue;
-      }
-      int end = c;
-      while (end < kGlyphColumns && (bits & (0x80 >> end))) ++end;
-      inkArea(left + c * cell / kGlyphColumns, left + end * cell / kGlyphColumns, top, bottom);
-      c = end;
-    }
-  }
+void PrintHead::strikePin(int64_t x, int64_t y) {
+  paper_.strike(x + pinPitchColumns(profile_) / 2, y + profile_.pinPitch / 2, dot_, ink_);
 }
 
-void PrintHead::printCharacter(uint8_t code) {
-  const int cell = cellWidth();
-  if (x_ < paper_.columnsAcross()) {
-    strikeGlyph(code, cell, 0);
-    if (bold_) strikeGlyph(code, cell, kBoldOffset);
-    if (underline_) {
-      int64_t line = y_ + (profile_.glyphHeight + 1) * kRowsPerDot;
-      inkArea(x_, x_ + cell, line, line + kRowsPerDot);
-    }
-  }
-  x_ += cell;
+namespace {
+
+// The pins one dot of a bit-image column takes, and the strikes across it.
+struct DotStrikes {
+  int pinsDown;
+  int strikesAcross;
+  int across;  // head columns from one strike to the next
+};
+
+DotStrikes strikesOfDot(const PinProfile& profile, int rowPitch, int columnWidth) {
+  if (rowPitch <= profile.pinPitch) return {1, 1, 0};
+  // An 8-dot image on a 24-pin head: each of its dots a block of pins,
+  // its strikes spread evenly over its column.
+  const int pinsDown = rowPitch / profile.pinPitch;
+  const int wide = std::min(columnWidth, pinsDown * pinPitchColumns(profile));
+  const int strikes = std::max(1, (wide + kStrikesApart - 1) / kStrikesApart);
+  return {pinsDown, strikes, columnWidth / strikes};
 }
+
+}  // namespace
 
 void PrintHead::printColumns(std::string_view data, int bytesPerColumn, int columnWidth) {
-  const int rowPitch = bytesPerColumn == 3 ? kRowsPerInch / 180 : profile_.eightDotPitch;
-  const int dotWidth = std::min(columnWidth, profile_.dotSize * kColumnsPerDot);
-  const int dotHeight = std::min(rowPitch, profile_.dotSize * kRowsPerDot);
+  const int rowPitch = bytesPerColumn == 3 ? k24DotPitch : profile_.eightDotPitch;
+  const DotStrikes strikes = strikesOfDot(profile_, rowPitch, columnWidth);
   const size_t columns = data.size() / size_t(bytesPerColumn);
   for (size_t k = 0; k < columns; ++k) {
     int64_t x = x_ + int64_t(k) * columnWidth;
@@ -139,7 +108,11 @@ void PrintHead::printColumns(std::string_view data, int bytesPerColumn, int colu
         if (!(bits & (0x80 >> bit))) continue;
         bits = uint8_t(bits & ~(0x80 >> bit));
         int64_t y = y_ + int64_t(b * 8 + bit) * rowPitch;
-        inkArea(x, x + dotWidth, y, y + dotHeight);
+        for (int pin = 0; pin < strikes.pinsDown; ++pin) {
+          for (int s = 0; s < strikes.strikesAcross; ++s) {
+            strikePin(x + s * strikes.across, y + pin * profile_.pinPitch);
+          }
+        }
       }
     }
   }

@@ -4,8 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
+#include "host/printout_character_table.h"
+#include "host/printout_draft_font.h"
+#include "host/printout_lq_font.h"
 #include "host/printout_paper.h"
 
 namespace host {
@@ -16,7 +20,8 @@ struct PinProfile {
   int feedUnit;        // one step of the programmable feed, in head rows (1/1080 inch)
   int eightDotPitch;   // row distance of 8-dot bit images, in head rows
   int glyphHeight;     // height of a printed character, in paper dots
-  int dotSize;         // largest dot, in paper dots
+  int pinPitch;        // from one pin to the next, in head rows
+  int dotMicrons;      // across a pin's dot, where its ink is half a layer
 };
 
 // Nullptr for a head the renderer does not know.
@@ -30,6 +35,9 @@ class PrintHead {
   static constexpr int kRowsPerInch = Paper::kRowsPerInch;
 
   PrintHead(const PinProfile& profile, Paper& paper);
+  ~PrintHead();
+  PrintHead(const PrintHead&) = delete;
+  PrintHead& operator=(const PrintHead&) = delete;
 
   // ESC @: print settings back to their power-on values; the head stays.
   void reset();
@@ -49,9 +57,25 @@ class PrintHead {
   void setItalic(bool on) { italic_ = on; }
   void setUnderline(bool on) { underline_ = on; }
   void setDoubleWidth(bool on) { doubleWidth_ = on; }
+  // SO: double width up to the next line feed or DC4.
+  void setDoubleWidthForLine(bool on) { lineDoubleWidth_ = on; }
+  void setDoubleStrike(bool on) { doubleStrike_ = on; }
+  void setProportional(bool on) { proportional_ = on; }
+  void setLetterQuality(bool on) { letterQuality_ = on; }
+  // ESC k: a typeface the printer does not have keeps the one it has.
+  void setTypeface(uint8_t number);
+  // ESC SP: head columns added after every character.
+  void setCharacterSpace(int columns) { characterSpace_ = columns; }
+  CharacterTable& characterTable() { return table_; }
   void setInk(Ink ink) { ink_ = ink; }
 
-  // One character of the IBM character table at the head, advancing it.
+  // The dot of one pin whose place is head column x, row y: the top left
+  // corner of the pin's pitch, the centre of its dot half a pitch on.
+  void strikePin(int64_t x, int64_t y);
+
+  // One byte of text through the character table, in draft or letter
+  // quality, advancing the head; a byte that is a control code in the
+  // table prints nothing and stays put.
   void printCharacter(uint8_t code);
   // Bit-image columns `columnWidth` head columns apart, 1 byte (8 dots) or
   // 3 bytes (24 dots) each, top dot in bit 7 of the first byte; a part
@@ -61,13 +85,23 @@ class PrintHead {
   const PinProfile& profile() const { return profile_; }
 
  private:
-  int cellWidth() const;  // in head columns
-  void strikeGlyph(uint8_t code, int cell, int offset);
+  // The text path (printout_head_text.cpp).
+  void resetText();
+  int cellWidth() const;  // in head columns, at the fixed pitch
+  bool isDoubleWidth() const { return doubleWidth_ || lineDoubleWidth_; }
+  // The head columns the character took; 0 when no font of the typeface
+  // has it.
+  int64_t printLetter(uint8_t glyph, bool italic);
+  int64_t printDraft(uint8_t glyph, bool italic);
+  void strikeDraft(const DotGlyph& glyph, int64_t x, int64_t y, int cell, bool italic);
+  void strikeUnderline(int64_t from, int64_t to);
+  LetterQualityFonts& fonts();
   // Ink over the head rectangle [x0, x1) x [y0, y1), at least one paper dot.
   void inkArea(int64_t x0, int64_t x1, int64_t y0, int64_t y1);
 
   const PinProfile& profile_;
   Paper& paper_;
+  DotStamps dot_;  // the dot of one pin at the paper's resolution
   int64_t x_ = 0;
   int64_t y_ = 0;
   int lineSpacing_ = 0;
@@ -79,6 +113,14 @@ class PrintHead {
   bool italic_ = false;
   bool underline_ = false;
   bool doubleWidth_ = false;
+  bool lineDoubleWidth_ = false;
+  bool doubleStrike_ = false;
+  bool proportional_ = false;
+  bool letterQuality_ = false;
+  uint8_t typeface_ = 0;
+  int characterSpace_ = 0;
+  CharacterTable table_;
+  std::unique_ptr<LetterQualityFonts> fonts_;  // opened at the first letter-quality character
   Ink ink_{};
 };
 

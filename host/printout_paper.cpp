@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace host {
@@ -31,12 +32,14 @@ constexpr double kPerforation = 0.5;
 constexpr uint32_t kHoleColour = 0xC8C8C8;
 constexpr uint32_t kPerforationColour = 0xE4E4E4;
 
-uint32_t filtered(uint32_t rgb, Ink ink) {
-  uint32_t r = ((rgb >> 16) & 0xFF) * ink.red >> 8;
-  uint32_t g = ((rgb >> 8) & 0xFF) * ink.green >> 8;
-  uint32_t b = (rgb & 0xFF) * ink.blue >> 8;
-  return (r << 16) | (g << 8) | b;
+// A dot's place to the nearest eighth of a paper dot, as the masks of a
+// pin's dot are made: `position` in units of which `perInch` make an inch.
+int64_t eighths(int64_t position, int dpi, int perInch) {
+  return (position * dpi * DotStamps::kPhases + perInch / 2) / perInch;
 }
+
+static_assert(int64_t(13 * Paper::kRowsPerInch) * 720 * DotStamps::kPhases < INT32_MAX,
+              "a row of the longest sheet in eighths of a dot at 720 dpi fits 32 bits");
 
 int dots(double inches, int dpi) { return int(std::lround(inches * dpi)); }
 
@@ -84,9 +87,15 @@ int64_t Paper::dotColumn(int64_t column) const {
 
 int64_t Paper::dotRow(int64_t row) const { return row * dpi_ / kRowsPerInch; }
 
-void Paper::startSheet() {
-  pixels_.assign(size_t(width_) * size_t(sheetHeight_), kPaperColour);
+void Paper::startSheet() { dots_.assign(size_t(width_) * size_t(sheetHeight_), 0); }
+
+// The sheet's inks become its colours; the feed holes, where there is no
+// paper to take ink, go over them.
+void Paper::handOn() {
+  inkToColours(dots_);
   if (format_.tractorStrips) drawTractorStrips();
+  pc::DisplayImage done{width_, sheetHeight_, std::move(dots_)};
+  sink_(std::move(done));
 }
 
 void Paper::drawTractorStrips() {
@@ -98,14 +107,17 @@ void Paper::drawTractorStrips() {
         for (int x = int(centreX - radius); x <= int(centreX + radius) + 1; ++x) {
           double dx = x + 0.5 - centreX, dy = y + 0.5 - centreY;
           if (x < 0 || x >= width_ || y < 0 || y >= sheetHeight_) continue;
-          if (dx * dx + dy * dy <= radius * radius) pixels_[size_t(y) * size_t(width_) + size_t(x)] = kHoleColour;
+          if (dx * dx + dy * dy <= radius * radius) dots_[size_t(y) * size_t(width_) + size_t(x)] = kHoleColour;
         }
       }
     }
   }
-  // The perforation: a dash of a dot in every three.
+  // The perforation: a dash of a dot in every three, where no ink hides it.
   for (int x : {dots(kPerforation, dpi_), width_ - dots(kPerforation, dpi_) - 1}) {
-    for (int y = 0; y < sheetHeight_; y += 3) pixels_[size_t(y) * size_t(width_) + size_t(x)] = kPerforationColour;
+    for (int y = 0; y < sheetHeight_; y += 3) {
+      uint32_t& dot = dots_[size_t(y) * size_t(width_) + size_t(x)];
+      if (dot == kPaperColour) dot = kPerforationColour;
+    }
   }
 }
 
@@ -116,10 +128,7 @@ void Paper::moveToSheet(int64_t sheet) {
   // the printout is asked for.
   if (sheet >= maxPages_) throw PageLimitReached(maxPages_);
   while (sheet_ < sheet) {
-    if (sheet_ >= 0) {
-      pc::DisplayImage done{width_, sheetHeight_, std::move(pixels_)};
-      sink_(std::move(done));
-    }
+    if (sheet_ >= 0) handOn();
     ++sheet_;
     startSheet();
   }
@@ -145,18 +154,53 @@ void Paper::inkOnSheet(int64_t sheet, int64_t x0, int64_t x1, int64_t y0, int64_
   if (clippedLeft >= clippedRight || top >= bottom) return;
   moveToSheet(sheet);
   for (int64_t r = top; r < bottom; ++r) {
-    uint32_t* line = pixels_.data() + r * width_;
-    for (int64_t c = clippedLeft; c < clippedRight; ++c) line[c] = filtered(line[c], ink);
+    uint32_t* line = dots_.data() + r * width_;
+    const InkDensities amount = inkAmount(ink, 255);
+    for (int64_t c = clippedLeft; c < clippedRight; ++c) line[c] = saturatingAdd(line[c], amount);
+  }
+}
+
+void Paper::strike(int64_t x, int64_t y, const DotStamps& dot, Ink ink) {
+  if (x < -format_.leftMargin || y < 0) return;
+  // Most strikes land on the sheet in hand: no division to find it.
+  const int64_t sheetTop = sheet_ * sheetRows_;
+  const int64_t sheet = sheet_ >= 0 && y >= sheetTop && y < sheetTop + sheetRows_ ? sheet_ : y / sheetRows_;
+  if (sheet < sheet_) return;
+  const int64_t across = eighths(x + format_.leftMargin, dpi_, kColumnsPerInch);
+  // A row within a sheet times the eighths of an inch fits 32 bits, whose
+  // division is the quicker.
+  const int64_t down =
+      (int32_t(y - sheet * sheetRows_) * (dpi_ * DotStamps::kPhases) + kRowsPerInch / 2) / kRowsPerInch;
+  constexpr int kPhases = DotStamps::kPhases;
+  const Coverage& mask = dot.at(int(across % kPhases), int(down % kPhases));
+  maskOnSheet(sheet, across / kPhases - dot.reach(), down / kPhases - dot.reach(), mask, ink);
+}
+
+void Paper::inkThrough(int64_t x, int64_t y, const Coverage& mask, Ink ink) {
+  if (y < 0) return;
+  const int64_t sheet = y / sheetRows_;
+  if (sheet >= sheet_) maskOnSheet(sheet, dotColumn(x), dotRow(y - sheet * sheetRows_), mask, ink);
+}
+
+void Paper::maskOnSheet(int64_t sheet, int64_t left, int64_t top, const Coverage& mask, Ink ink) {
+  const int64_t fromX = std::max<int64_t>(0, -left), toX = std::min<int64_t>(mask.width, width_ - left);
+  const int64_t fromY = std::max<int64_t>(0, -top), toY = std::min<int64_t>(mask.height, sheetHeight_ - top);
+  if (fromX >= toX || fromY >= toY) return;
+  moveToSheet(sheet);
+  const std::array<InkDensities, 256>& amounts = amounts_.of(ink);
+  for (int64_t my = fromY; my < toY; ++my) {
+    uint32_t* line = dots_.data() + (top + my) * width_ + left;
+    const uint8_t* coverage = mask.values.data() + my * mask.width;
+    for (int64_t mx = fromX; mx < toX; ++mx) line[mx] = saturatingAdd(line[mx], amounts[coverage[mx]]);
   }
 }
 
 int Paper::finish() {
   if (sheet_ < 0) moveToSheet(0);
-  pc::DisplayImage last{width_, sheetHeight_, std::move(pixels_)};
-  sink_(std::move(last));
+  handOn();
   const int sheets = int(sheet_ + 1);
   sheet_ = -1;
-  pixels_.clear();
+  dots_.clear();
   return sheets;
 }
 

@@ -1,5 +1,6 @@
 // The paper of a printout: sheets of white paper that take ink dot by dot,
-// each held as the picture it becomes until the head has left it.
+// each held as the densities of the ribbon's inks on its dots until the head
+// has left it, then handed on as the picture it becomes.
 #pragma once
 
 #include <cstdint>
@@ -9,16 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "host/printout_dot.h"
+#include "host/printout_ink.h"
 #include "platform/video/display_image.h"
 
 namespace host {
-
-// How much of each primary light a layer of ink lets through (256 = all).
-struct Ink {
-  uint16_t red = 256;
-  uint16_t green = 256;
-  uint16_t blue = 256;
-};
 
 // A paper the printer takes, by its name on the command line.
 struct PaperFormat {
@@ -67,15 +63,26 @@ class Paper {
 
   Paper(const PaperFormat& format, int dpi, int maxPages, SheetSink sink);
 
+  // Each way of putting ink on paper below loses the ink beside the paper
+  // and on a sheet the head has left, and throws PageLimitReached when it
+  // lands past the last page.
+
   // One layer of ink over the head rectangle [x0, x1) x [y0, y1), at least
-  // one paper dot. Ink beside the paper is lost; ink on a sheet the head
-  // has left too. Throws PageLimitReached when it lands past the last page.
+  // one paper dot, with hard edges.
   void ink(int64_t x0, int64_t x1, int64_t y0, int64_t y1, Ink ink);
+  // One pin's dot, centred on head column x, row y (to the nearest eighth
+  // of a paper dot). `dot` is made for this paper's dpi.
+  void strike(int64_t x, int64_t y, const DotStamps& dot, Ink ink);
+  // Ink through a mask of paper dots whose top left corner is the paper
+  // dot at head column x, row y; a mask that runs past the sheet's foot
+  // is cut there.
+  void inkThrough(int64_t x, int64_t y, const Coverage& mask, Ink ink);
 
   // Hands over every sheet not yet handed over up to the last one with ink
   // (at least one sheet); returns how many sheets there were.
   int finish();
 
+  int dpi() const { return dpi_; }
   int widthDots() const { return width_; }
   int sheetDots() const { return sheetHeight_; }
   int64_t sheetRows() const { return sheetRows_; }  // a sheet's length in head rows
@@ -83,8 +90,11 @@ class Paper {
 
  private:
   void inkOnSheet(int64_t sheet, int64_t x0, int64_t x1, int64_t y0, int64_t y1, Ink ink);
+  // The mask with its top left corner on paper dot (left, top) of `sheet`.
+  void maskOnSheet(int64_t sheet, int64_t left, int64_t top, const Coverage& mask, Ink ink);
   void moveToSheet(int64_t sheet);
   void startSheet();
+  void handOn();
   void drawTractorStrips();
   int64_t dotColumn(int64_t column) const;
   int64_t dotRow(int64_t row) const;
@@ -96,8 +106,11 @@ class Paper {
   int width_;
   int sheetHeight_;
   int64_t sheetRows_;
-  int64_t sheet_ = -1;  // the sheet held in pixels_, -1 before the first
-  std::vector<uint32_t> pixels_;
+  int64_t sheet_ = -1;  // the sheet held in dots_, -1 before the first
+  // The sheet's dots row by row: InkDensities until it is handed on, then
+  // turned in place into the 0xRRGGBB of its picture.
+  std::vector<uint32_t> dots_;
+  InkAmounts amounts_;
 };
 
 // The pages of a printout in one picture, one below the other.

@@ -1,24 +1,24 @@
-// The inks of a four-colour ribbon and the mixed colours a printer makes
-// by striking two of them.
+// The bands of a four-colour ribbon and the colours a printer makes with
+// them: a mixed colour is two bands struck over each other.
 #pragma once
 
 #include <array>
 #include <optional>
 
-#include "host/printout_paper.h"
+#include "host/printout_ink.h"
 
 namespace host {
 
 namespace ribbon {
 
-constexpr Ink kBlack{64, 64, 64};
-constexpr Ink kMagenta{236, 52, 150};
-constexpr Ink kCyan{40, 166, 236};
-constexpr Ink kYellow{250, 236, 40};
+constexpr Ink kBlack{0, 0, 0, kInkLayer};
+constexpr Ink kMagenta{0, kInkLayer, 0, 0};
+constexpr Ink kCyan{0, 0, kInkLayer, 0};
+constexpr Ink kYellow{kInkLayer, 0, 0, 0};
 
 constexpr Ink mixed(Ink a, Ink b) {
-  return Ink{uint16_t(a.red * b.red >> 8), uint16_t(a.green * b.green >> 8),
-             uint16_t(a.blue * b.blue >> 8)};
+  return Ink{uint8_t(a.yellow + b.yellow), uint8_t(a.magenta + b.magenta), uint8_t(a.cyan + b.cyan),
+             uint8_t(a.black + b.black)};
 }
 
 // By the number the colour command takes: 0 black, 1 magenta, 2 cyan,

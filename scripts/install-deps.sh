@@ -5,7 +5,8 @@
 set -euo pipefail
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libcli11-dev pkg-config
           libsdl2-dev libx11-dev xvfb xdotool x11-apps netpbm libcairo2-dev poppler-utils
-          libncurses-dev ncurses-term tmux)
+          libncurses-dev ncurses-term tmux
+          libfreetype-dev fonts-urw-base35 fonts-liberation fonts-ocr-b)
 if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang libclang-rt-14-dev)
 fi

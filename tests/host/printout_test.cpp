@@ -91,6 +91,16 @@ int inkedPixels(const pc::DisplayImage& image) {
   return n;
 }
 
+// The picture with only the dots that hold more than about a third of a
+// layer of ink: the soft edge of a pin's dot fades out beyond them.
+pc::DisplayImage clearlyInked(pc::DisplayImage image) {
+  for (uint32_t& c : image.rgb) {
+    int darkest = std::min({int(c >> 16), int(c >> 8 & 0xFF), int(c & 0xFF)});
+    if (darkest >= 160) c = kWhite;
+  }
+  return image;
+}
+
 std::string esc(const std::string& s) { return "\x1b" + s; }
 
 std::string repeated(const std::string& s, int times) {
@@ -111,7 +121,7 @@ TEST(PrintoutPaper, BlankStreamIsOneWhitePage) {
 
 TEST(PrintoutText, TwoPitchesOnTwoLines) {
   // 10 cpi is 18 dots a character, 12 cpi 15; the line feed is 1/6 inch.
-  pc::DisplayImage image = render(esc("P") + "HHHH\r\n" + esc("M") + "HHHH\r\n");
+  pc::DisplayImage image = clearlyInked(render(esc("P") + "HHHH\r\n" + esc("M") + "HHHH\r\n"));
   Box first = inkedBox(image, 0, 30);
   Box second = inkedBox(image, 30, 60);
   ASSERT_FALSE(first.empty());
@@ -164,7 +174,7 @@ TEST(PrintoutText, StylesChangeTheInk) {
   pc::DisplayImage bold = render(esc("E") + text);
   EXPECT_GT(inkedPixels(bold), inkedPixels(plain)) << "bold prints thicker";
 
-  Box underlined = inkedBox(render(esc("-\x01") + text));
+  Box underlined = inkedBox(clearlyInked(render(esc("-\x01") + text)));
   EXPECT_GT(underlined.bottom, plainBox.bottom);
   EXPECT_LE(underlined.bottom, 29) << "the underline stays within the line";
   EXPECT_EQ(underlined.left, 0) << "the underline runs under the whole cell";
@@ -188,9 +198,11 @@ TEST(PrintoutColour, OverprintedStrikesMixLikeInk) {
       {"magenta then cyan is violet", {1, 2},
        [](int r, int g, int b) { return r < 60 && g < 60 && b > 100; }},
       {"yellow then cyan is green", {4, 2},
-       [](int r, int g, int b) { return g > 120 && r < 60 && b < 60; }},
+       [](int r, int g, int b) { return g > 90 && r < 50 && b < 50; }},
+      // The dots of a solid area overlap a little: one strike of black is
+      // a dark grey, not yet black.
       {"black once is dark grey", {0},
-       [](int r, int g, int b) { return r == g && g == b && r > 35 && r < 100; }},
+       [](int r, int g, int b) { return r == g && g == b && r > 25 && r < 100; }},
       {"black twice is darker", {0, 0},
        [](int r, int g, int b) { return r == g && g == b && r < 30; }},
       {"an unknown colour keeps the last one", {4, 9},
@@ -233,12 +245,15 @@ TEST(PrintoutBitImage, ColumnsLandAtTheirDensityAndDotRow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Box box = inkedBox(render(c.stream, c.pins));
+    Box box = inkedBox(clearlyInked(render(c.stream, c.pins)));
     ASSERT_FALSE(box.empty());
     EXPECT_EQ(box.left, c.x);
     EXPECT_EQ(box.top, c.y);
-    // A dot of 24 pins is at most 1/90 inch, one of 9 pins a little more.
-    int largest = c.pins == 24 ? 2 : 3;
+    // A dot of 24 pins is about 1/120 inch, one of 9 pins 1/75; a 24-pin
+    // head strikes a dot of an 8-dot image as a block of pins 1/60 inch
+    // high.
+    const bool eightDot = c.stream[1] == 'L' || (c.stream[1] == '*' && c.stream[2] < 32);
+    int largest = c.pins == 9 || eightDot ? 3 : 2;
     EXPECT_LT(box.right - box.left, largest);
     EXPECT_LT(box.bottom - box.top, largest);
   }
@@ -258,13 +273,17 @@ TEST(PrintoutBitImage, FullAreasPrintSolidAndSparseDotsGrey) {
   } cases[] = {
       {"24-dot full", 24, image(39, "\xff\xff\xff", "\xff\xff\xff"), 1, 1},
       {"8-dot full on 9 pins", 9, image(1, "\xff", "\xff"), 1, 1},
+      // One pass of 9 pins leaves a pinhole between four dots, no bars.
+      {"8-dot full at 80 per inch on 9 pins", 9, image(4, "\xff", "\xff"), 0.93, 1},
+      {"8-dot full at 80 per inch on 24 pins", 24, image(4, "\xff", "\xff"), 1, 1},
+      {"8-dot full at 60 per inch on 24 pins", 24, image(0, "\xff", "\xff"), 1, 1},
       {"24-dot every other dot and column", 24, image(33, "\xaa\xaa\xaa", "\0\0\0"s), 0.15, 0.45},
       {"8-dot every other dot and column on 9 pins", 9, image(1, "\xaa", "\0"s), 0.15, 0.45},
       {"8-dot every other dot and column on 24 pins", 24, image(0, "\xaa", "\0"s), 0.05, 0.35},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    pc::DisplayImage picture = render(c.stream, c.pins);
+    pc::DisplayImage picture = clearlyInked(render(c.stream, c.pins));
     Box box = inkedBox(picture);
     double area = double(box.right - box.left + 1) * (box.bottom - box.top + 1);
     double share = inkedPixels(picture) / area;
@@ -292,7 +311,7 @@ TEST(PrintoutFeed, PaperMovesByTheFeedUnitOfTheHead) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Box box = inkedBox(render(c.feed + kTopDot, c.pins));
+    Box box = inkedBox(clearlyInked(render(c.feed + kTopDot, c.pins)));
     ASSERT_FALSE(box.empty());
     EXPECT_EQ(box.top, c.y);
   }
@@ -317,7 +336,7 @@ TEST(PrintoutPaper, FormFeedsStartNewPages) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    pc::DisplayImage image = render(c.stream);
+    pc::DisplayImage image = clearlyInked(render(c.stream));
     EXPECT_EQ(image.height, c.pages * kPage) << "the pages stand one below the other, no gap between";
     Box last = inkedBox(image, (c.pages - 1) * kPage, image.height);
     EXPECT_EQ(last.top, c.inkTop);
@@ -570,16 +589,21 @@ TEST(PrintoutPaperFormats, TheHeadKeepsItsPlaceInInchesAtEveryResolution) {
     options.paper = "letter";
     options.dpi = dpi;
     pc::DisplayImage image = drawPrintout(stream, options);
-    int left = image.width, top = image.height;
+    // The dot's centre, its ink weighed: half a dot row (1/360 inch) past
+    // the place of its pin. It is placed to an eighth of a paper dot; the
+    // weighing of a dot smaller than a paper dot (90 dpi) is rougher.
+    double sum = 0, sumX = 0, sumY = 0;
     for (int y = 0; y < image.height; ++y) {
       for (int x = 0; x < image.width; ++x) {
-        if (image.rgb[size_t(y) * size_t(image.width) + size_t(x)] == 0xFFFFFF) continue;
-        left = std::min(left, x);
-        top = std::min(top, y);
+        double ink = 255 - (image.rgb[size_t(y) * size_t(image.width) + size_t(x)] & 0xFF);
+        sum += ink;
+        sumX += ink * (x + 0.5);
+        sumY += ink * (y + 0.5);
       }
     }
-    EXPECT_EQ(left, dpi + dpi / 4);
-    EXPECT_EQ(top, dpi);
+    ASSERT_GT(sum, 0);
+    EXPECT_NEAR(sumX / sum, (1.25 + 1.0 / 360) * dpi, 0.3);
+    EXPECT_NEAR(sumY / sum, (1 + 1.0 / 360) * dpi, 0.3);
   }
 }
 
