@@ -222,6 +222,7 @@ size_t Machine::runQuietly(uint8_t n, Regs& regs, const uint8_t* bytes, size_t c
 void Machine::serviceInterrupts() {
   pollersWant_ = false;
   for (auto& poll : irqSources_) poll();
+  refreshWindowDue();
   while (interruptsEnabled_) {
     if (now_ >= nextTimerTick_) {
       irqRequest_ |= 1;
@@ -241,10 +242,12 @@ void Machine::serviceInterrupts() {
     if (line < 0) break;
     irqRequest_ = uint8_t(irqRequest_ & ~(1u << line));
     irqInService_ = uint8_t(irqInService_ | (1u << line));
+    refreshWindowDue();
     Regs regs;
     dispatch(vector(uint8_t(8 + line)), regs, CallKind::Hardware, 8 + line);
     for (auto& poll : irqSources_) poll();
   }
+  refreshWindowDue();
 }
 
 void Machine::burnThroughEvents(VirtualTime target) {
@@ -260,8 +263,26 @@ void Machine::burnThroughEvents(VirtualTime target) {
 void Machine::passCheckpoint() {
   // Off while the watchdog runs: it may look at the PC.
   checkpoint_ = kNever;
+  refreshWindowDue();
   VirtualTime next = watchdog_ ? watchdog_(now_) : kNever;
   checkpoint_ = std::max(next, now_ + 1);
+  refreshWindowDue();
+}
+
+uint8_t Machine::eventfulIn(uint16_t port) {
+  if (trace_.any()) return tracedIn(port);
+  advance(kPortAccessCost);
+  interruptWindow();
+  const PortHandler& h = portMap_[port];
+  return h.in(h.device, port);
+}
+
+void Machine::eventfulOut(uint16_t port, uint8_t value) {
+  if (trace_.any()) return tracedOut(port, value);
+  advance(kPortAccessCost);
+  interruptWindow();
+  const PortHandler& h = portMap_[port];
+  h.out(h.device, port, value);
 }
 
 bool Machine::letPendingInputArrive() {

@@ -11,6 +11,7 @@
 // memory.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -207,18 +208,18 @@ class Machine {
   uint8_t* ram() { return ram_.data(); }
 
   // ---- ports ------------------------------------------------------------
-  // A port access costs time and is an interrupt window.
+  // A port access costs time and is an interrupt window. While nothing
+  // falls due with it (see windowDue_) it is the clock, one compare and
+  // the port's handler.
   uint8_t in(uint16_t port) {
-    if (trace_.any()) [[unlikely]] return tracedIn(port);
-    advance(kPortAccessCost);
-    interruptWindow();
+    if (now_ + kPortAccessCost >= windowDue_) [[unlikely]] return eventfulIn(port);
+    now_ += kPortAccessCost;
     const PortHandler& h = portMap_[port];
     return h.in(h.device, port);
   }
   void out(uint16_t port, uint8_t value) {
-    if (trace_.any()) [[unlikely]] return tracedOut(port, value);
-    advance(kPortAccessCost);
-    interruptWindow();
+    if (now_ + kPortAccessCost >= windowDue_) [[unlikely]] return eventfulOut(port, value);
+    now_ += kPortAccessCost;
     const PortHandler& h = portMap_[port];
     h.out(h.device, port, value);
   }
@@ -241,8 +242,8 @@ class Machine {
   // vector runs with interrupts disabled; the interrupt flag is restored
   // on return, as IRET restores the pushed flags.
   void intr(uint8_t n, Regs& regs) {
-    advance(kInterruptCallCost);
-    interruptWindow();
+    now_ += kInterruptCallCost;
+    if (now_ >= windowDue_) [[unlikely]] meetEvents();
     dispatch(vector(n), regs, CallKind::Software, n);
   }
   // INT n once for each of `count` bytes, AL the byte and the other
@@ -271,7 +272,10 @@ class Machine {
   bool interruptsEnabled() const { return interruptsEnabled_; }
 
   // ---- interrupt controller (8259, ports 20h/21h) ------------------------
-  void raiseIrq(int line) { irqRequest_ |= uint8_t(1u << line); }
+  void raiseIrq(int line) {
+    irqRequest_ |= uint8_t(1u << line);
+    refreshWindowDue();
+  }
   // Delivers pending hardware interrupts when interrupts are enabled.
   void interruptWindow() {
     if (interruptsEnabled_ && (now_ >= nextTimerTick_ || irqRequest_ || pollersWant_)) {
@@ -281,7 +285,10 @@ class Machine {
   // Devices that can request an interrupt are asked at every window.
   void addIrqSource(std::function<void()> poll) { irqSources_.push_back(std::move(poll)); }
   // A device tells the machine that its poll may have something to do.
-  void wakeIrqSources() { pollersWant_ = true; }
+  void wakeIrqSources() {
+    pollersWant_ = true;
+    refreshWindowDue();
+  }
 
   // ---- virtual time -----------------------------------------------------
   VirtualTime now() const { return now_; }
@@ -307,6 +314,7 @@ class Machine {
   void setWatchdog(Watchdog watchdog, VirtualTime first) {
     watchdog_ = std::move(watchdog);
     checkpoint_ = watchdog_ ? first : kNever;
+    refreshWindowDue();
   }
 
   // ---- waiting ----------------------------------------------------------
@@ -373,6 +381,23 @@ class Machine {
   }
   void passCheckpoint();
   void burnThroughEvents(VirtualTime target);
+  // The earliest time at which an access or a call has more to do than
+  // its own work: the next timer tick or watchdog checkpoint, or at once
+  // while a request, a device's poll or the trace waits. Kept up to date
+  // wherever one of them changes, so the hot paths compare once; whether
+  // interrupts are enabled is asked only on the way out of line.
+  void refreshWindowDue() {
+    windowDue_ = trace_.any() || irqRequest_ || pollersWant_ ? 0 : std::min(checkpoint_, nextTimerTick_);
+  }
+  // A port access that meets something: the trace, a checkpoint, a window
+  // with work; as the plain access would be with all of it tested.
+  // What falls due with time just passed: a checkpoint, then the window.
+  void meetEvents() {
+    if (now_ >= checkpoint_) passCheckpoint();
+    interruptWindow();
+  }
+  uint8_t eventfulIn(uint16_t port);
+  void eventfulOut(uint16_t port, uint8_t value);
 
   class Pic;
   class VectorWatch;
@@ -469,6 +494,7 @@ class Machine {
   VirtualTime nextTimerTick_ = kTimerPeriod;
   int depth_ = 0;
   VirtualTime checkpoint_ = kNever;
+  VirtualTime windowDue_ = kTimerPeriod;
   Watchdog watchdog_;
   HostHooks hooks_;
   std::function<std::optional<PendingInput>()> inputDue_;

@@ -7,6 +7,7 @@ namespace pc {
 
 void Machine::startTrace(TraceCategories categories, TraceSink& sink) {
   trace_.start(categories, sink);
+  refreshWindowDue();
   if (!trace_.on(TraceCategory::Vector)) return;
   if (!vectorWatch_) vectorWatch_ = std::make_unique<VectorWatch>(*this);
   memoryMap_[0] = vectorWatch_.get();
@@ -15,6 +16,7 @@ void Machine::startTrace(TraceCategories categories, TraceSink& sink) {
 void Machine::stopTrace(TraceCategories categories) {
   flushTrace();
   trace_.stop(categories);
+  refreshWindowDue();
   if (!trace_.on(TraceCategory::Vector)) memoryMap_[0] = nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "driver/core/held_bytes.h"
 #include "driver/core/layout.h"
 #include "driver/core/profile.h"
 #include "platform/guest/bios_calls.h"
@@ -23,7 +24,8 @@ struct DriverContext {
         code(codeSegment),
         data(dataSegment),
         currentSender(data, dv::currentSender),
-        stackSegment(code, rv::stackSegment) {}
+        stackSegment(code, rv::stackSegment),
+        lastColumn(data, dv::lastColumn) {}
 
   pc::Machine& m;
   const BuildProfile& profile;
@@ -33,9 +35,11 @@ struct DriverContext {
   // context lives for one job, and so does this view of them.
   pc::guest::DirectWord currentSender;
   pc::guest::DirectWord stackSegment;
+  // The column a repeat sends again: written for every column sent.
+  pc::guest::DirectBytes lastColumn;
   // While a PrinterRun collects them, the bytes the job sends wait here
   // to go out as one run of printer calls.
-  mutable std::vector<uint8_t>* heldBytes = nullptr;
+  mutable HeldBytes* heldBytes = nullptr;
 
   // A resident copy is found from its code segment: ResidentVars hold
   // the data segment.

@@ -22,12 +22,20 @@ void sendBitImageHeader(const DriverContext& ctx, uint8_t m, uint16_t n, uint16_
   for (uint32_t i = 0; i < blanks; ++i) sendByte(ctx, 0);
 }
 
+// The column is kept in lastColumn as it goes out, in the PC's memory,
+// for a repeat to send again.
 void emitColumn(const DriverContext& ctx, uint8_t density, const uint8_t* column) {
-  int n = bytesPerColumn(density);
-  for (int i = 0; i < n; ++i) {
-    ctx.data.setByteAt(dv::lastColumn, uint16_t(i), column[i]);
-    sendByte(ctx, column[i]);
+  size_t n = size_t(bytesPerColumn(density));
+  if (uint8_t* last = ctx.lastColumn.plain()) [[likely]] {
+    last[0] = column[0];
+    if (n == 3) {
+      last[1] = column[1];
+      last[2] = column[2];
+    }
+  } else {
+    for (uint16_t i = 0; i < n; ++i) ctx.lastColumn.set(i, column[i]);
   }
+  sendColumn(ctx, column, n);
 }
 
 void repeatColumn(const DriverContext& ctx, uint8_t density) {
@@ -35,13 +43,16 @@ void repeatColumn(const DriverContext& ctx, uint8_t density) {
     emptyColumn(ctx, density);
     return;
   }
-  int n = bytesPerColumn(density);
-  for (int i = 0; i < n; ++i) sendByte(ctx, ctx.data.byteAt(dv::lastColumn, uint16_t(i)));
+  size_t n = size_t(bytesPerColumn(density));
+  if (const uint8_t* last = ctx.lastColumn.plain()) [[likely]] return sendColumn(ctx, last, n);
+  uint8_t column[3] = {};
+  for (uint16_t i = 0; i < n; ++i) column[i] = ctx.lastColumn.get(i);
+  sendColumn(ctx, column, n);
 }
 
 void emptyColumn(const DriverContext& ctx, uint8_t density) {
-  int n = bytesPerColumn(density);
-  for (int i = 0; i < n; ++i) sendByte(ctx, 0);
+  static constexpr uint8_t kBlank[3] = {0, 0, 0};
+  sendColumn(ctx, kBlank, size_t(bytesPerColumn(density)));
 }
 
 }  // namespace dumpo

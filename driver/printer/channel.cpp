@@ -57,7 +57,7 @@ namespace {
 
 // The interrupt from the driver's own stack, as every BIOS call it makes,
 // once for each byte; a time-out ends them.
-void sendBytes(const DriverContext& ctx, const uint8_t* bytes, size_t count) {
+void callSender(const DriverContext& ctx, const uint8_t* bytes, size_t count) {
   const SenderCall* call = senderCall(ctx.currentSender.get());
   if (!call || count == 0) return;
   pc::Regs r = ctx.ownStack();
@@ -73,11 +73,7 @@ void sendBytes(const DriverContext& ctx, const uint8_t* bytes, size_t count) {
 
 }  // namespace
 
-void sendByte(const DriverContext& ctx, uint8_t b) {
-  if (ctx.heldBytes) {
-    ctx.heldBytes->push_back(b);
-    return;
-  }
+void sendByteNow(const DriverContext& ctx, uint8_t b) {
   const SenderCall* call = senderCall(ctx.currentSender.get());
   if (!call) return;
   pc::Regs r = ctx.ownStack();
@@ -90,8 +86,11 @@ void sendByte(const DriverContext& ctx, uint8_t b) {
   }
 }
 
-PrinterRun::PrinterRun(const DriverContext& ctx) : ctx_(ctx) {
-  bytes_.reserve(kHeldBytes);
+void sendEach(const DriverContext& ctx, const uint8_t* bytes, size_t count) {
+  for (size_t i = 0; i < count; ++i) sendByteNow(ctx, bytes[i]);
+}
+
+PrinterRun::PrinterRun(const DriverContext& ctx) : ctx_(ctx), bytes_(kHeldBytes) {
   ctx_.heldBytes = &bytes_;
 }
 
@@ -99,7 +98,7 @@ PrinterRun::~PrinterRun() { ctx_.heldBytes = nullptr; }
 
 void PrinterRun::send() {
   ctx_.heldBytes = nullptr;
-  sendBytes(ctx_, bytes_.data(), bytes_.size());
+  callSender(ctx_, bytes_.data(), bytes_.size());
   bytes_.clear();
   ctx_.heldBytes = &bytes_;
 }

@@ -1,15 +1,40 @@
 // The printer channel: the one path by which bytes reach the printer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "driver/core/context.h"
 
 namespace dumpo {
 
 void selectSender(const DriverContext& ctx);  // sender of `port`
-void sendByte(const DriverContext& ctx, uint8_t b);
+// One byte, one interrupt call; while a PrinterRun holds them it only
+// joins the run (inline: a print sends millions).
+void sendByteNow(const DriverContext& ctx, uint8_t b);
+void sendEach(const DriverContext& ctx, const uint8_t* bytes, size_t count);  // sendByteNow for each
+inline void sendByte(const DriverContext& ctx, uint8_t b) {
+  if (ctx.heldBytes) [[likely]] {
+    ctx.heldBytes->push(b);
+    return;
+  }
+  sendByteNow(ctx, b);
+}
+// A bit-image column: one or three bytes.
+inline void sendColumn(const DriverContext& ctx, const uint8_t* column, size_t count) {
+  if (ctx.heldBytes) [[likely]] {
+    ctx.heldBytes->appendColumn(column, count);
+    return;
+  }
+  sendEach(ctx, column, count);
+}
+inline void sendBytes(const DriverContext& ctx, const uint8_t* bytes, size_t count) {
+  if (ctx.heldBytes) [[likely]] {
+    ctx.heldBytes->append(bytes, count);
+    return;
+  }
+  sendEach(ctx, bytes, count);
+}
 // Zero-terminated; "\0".."\9" send the bytes 0..9, a backslash before
 // any other byte sends that byte alone.
 void sendString(const DriverContext& ctx, const char* s);
@@ -29,7 +54,7 @@ class PrinterRun {
 
  private:
   const DriverContext& ctx_;
-  std::vector<uint8_t> bytes_;
+  HeldBytes bytes_;
 };
 
 }  // namespace dumpo

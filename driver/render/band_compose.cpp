@@ -2,6 +2,7 @@
 // table and dot pattern are folded into a small table per pixel value:
 // which buffer bytes of the pixel's cell get which bits. Each pixel then
 // costs one read and a few ORs.
+#include <algorithm>
 #include <array>
 
 #include "driver/core/keyboard.h"
@@ -62,6 +63,18 @@ ValueStamps stampsOf(const DriverContext& ctx, const BandLayout& layout, const D
   return out;
 }
 
+// True when every stamp, up to that of the pixel whose columns start
+// `lastColumn` bytes on, falls in [first, first + span) without wrapping
+// the segment.
+bool stampsStayWithin(const std::array<ValueStamps, 16>& byValue, uint16_t first, uint32_t span, uint32_t lastColumn) {
+  for (const ValueStamps& v : byValue) {
+    for (size_t i = 0; i < v.count; ++i) {
+      if (v.stamps[i].offset < first || v.stamps[i].offset + lastColumn >= first + span) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 uint16_t bandBufferOffset(const DriverContext& ctx, int buffer) {
@@ -75,7 +88,12 @@ bool bandFits(const DriverContext& ctx, const BandLayout& layout) {
 void clearBand(const DriverContext& ctx, const BandLayout& layout) {
   uint32_t bytes = layout.bufferBytes();
   for (int i = 0; i < layout.buffersInUse(); ++i) {
-    uint32_t base = linear(ctx, bandBufferOffset(ctx, i));
+    uint16_t offset = bandBufferOffset(ctx, i);
+    if (uint8_t* plain = ctx.m.plainRam(ctx.data.segment(), offset, uint16_t(bytes))) {
+      std::fill_n(plain, bytes, uint8_t(0));
+      continue;
+    }
+    uint32_t base = linear(ctx, offset);
     for (uint32_t k = 0; k < bytes; ++k) ctx.m.write8(base + k, 0);
   }
 }
@@ -87,8 +105,20 @@ void composeRow(const DriverContext& ctx, const BandLayout& layout, const DotSha
   const uint32_t segmentBase = uint32_t(ctx.data.segment()) * 16;
   const uint32_t pixelStride = uint32_t(layout.columnsPerPixel) * layout.bytesPerColumn;
   uint32_t pixelColumn = 0;
+  // The stamps land in the band buffers: there they are ORed in place
+  // when the buffers are plain RAM that the row's last pixel stays within.
+  const uint16_t buffers = bandBufferOffset(ctx, 0);
+  const uint32_t span = uint32_t(layout.buffersInUse()) * ctx.profile.bandBufferBytes;
+  uint8_t* plain = span <= 0xFFFF ? ctx.m.plainRam(ctx.data.segment(), buffers, uint16_t(span)) : nullptr;
+  const uint32_t lastColumn = layout.lineLength > 0 ? (layout.lineLength - 1u) * pixelStride : 0;
+  if (plain && !stampsStayWithin(byValue, buffers, span, lastColumn)) plain = nullptr;
   for (uint16_t j = 0; j < layout.lineLength; ++j, pixelColumn += pixelStride) {
     const ValueStamps& s = byValue[readPixel(ctx, j, rowIndex) & 0x0F];
+    if (plain) {
+      uint8_t* at = plain + pixelColumn;
+      for (size_t i = 0; i < s.count; ++i) at[s.stamps[i].offset - buffers] |= s.stamps[i].bits;
+      continue;
+    }
     for (size_t i = 0; i < s.count; ++i) {
       uint32_t at = segmentBase + uint16_t(s.stamps[i].offset + pixelColumn);
       ctx.m.write8(at, uint8_t(ctx.m.read8(at) | s.stamps[i].bits));

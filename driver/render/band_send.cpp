@@ -14,31 +14,41 @@ namespace {
 
 using Column = std::array<uint8_t, 3>;
 
+// One band buffer, read and written in place in the driver's data
+// segment while its pass is sent.
 class BufferLine {
  public:
   BufferLine(const DriverContext& ctx, int buffer, uint8_t bytesPerColumn)
-      : ctx_(ctx), base_(bandBufferOffset(ctx, buffer)), b_(bytesPerColumn) {}
+      : bytes_(ctx.data, bandBufferOffset(ctx, buffer), ctx.profile.bandBufferBytes), b_(bytesPerColumn) {}
 
+  // Column j in place, or copied into `scratch` where the line is not
+  // plain RAM.
+  const uint8_t* column(uint32_t j, Column& scratch) const {
+    if (const uint8_t* p = bytes_.plain()) [[likely]] return p + j * b_;
+    scratch = column(j);
+    return scratch.data();
+  }
   Column column(uint32_t j) const {
     Column c{};
-    for (uint32_t k = 0; k < b_; ++k) c[k] = ctx_.data.byteAt(uint16_t(base_ + j * b_ + k));
+    for (uint32_t k = 0; k < b_; ++k) c[k] = byteAt(j * b_ + k);
     return c;
   }
   void setColumn(uint32_t j, const Column& c) const {
-    for (uint32_t k = 0; k < b_; ++k) ctx_.data.setByteAt(uint16_t(base_ + j * b_ + k), c[k]);
+    for (uint32_t k = 0; k < b_; ++k) bytes_.set(uint16_t(j * b_ + k), c[k]);
   }
   // Columns up to and including the last one with a dot.
   uint32_t usedColumns(uint32_t columns) const {
     for (uint32_t end = columns * b_; end > 0; --end) {
-      if (ctx_.data.byteAt(uint16_t(base_ + end - 1)) != 0) return (end - 1) / b_ + 1;
+      if (byteAt(end - 1) != 0) return (end - 1) / b_ + 1;
     }
     return 0;
   }
-  uint8_t byteAt(uint32_t i) const { return ctx_.data.byteAt(uint16_t(base_ + i)); }
+  uint8_t byteAt(uint32_t i) const { return bytes_.get(uint16_t(i)); }
+  // The buffer's bytes in place, or nullptr.
+  const uint8_t* plain() const { return bytes_.plain(); }
 
  private:
-  const DriverContext& ctx_;
-  uint16_t base_;
+  pc::guest::DirectBytes bytes_;
   uint8_t b_;
 };
 
@@ -58,8 +68,8 @@ uint32_t sendStretched(const DriverContext& ctx, const BufferLine& line, const P
   uint32_t col = 0;
   auto sendRun = [&](uint16_t run, uint16_t extra) {
     for (uint16_t i = 0; i < run && col < used; ++i, ++col) {
-      Column c = line.column(col);
-      emitColumn(ctx, f.density, c.data());
+      Column scratch;
+      emitColumn(ctx, f.density, line.column(col, scratch));
       for (uint16_t e = 0; e < extra; ++e) repeatColumn(ctx, f.density);
       sent += 1u + extra;
     }
@@ -89,7 +99,11 @@ void sendPass(const DriverContext& ctx, const BandLayout& layout, const PassForm
     // Blank columns make up what the header announced.
     for (uint32_t sent = sendStretched(ctx, line, f, used); sent < count; ++sent) emptyColumn(ctx, f.density);
   } else {
-    for (uint32_t i = 0; i < used; ++i) sendByte(ctx, line.byteAt(i));
+    if (const uint8_t* bytes = line.plain()) {
+      sendBytes(ctx, bytes, used);
+    } else {
+      for (uint32_t i = 0; i < used; ++i) sendByte(ctx, line.byteAt(i));
+    }
   }
   carriageReturn(ctx);
   run.send();

@@ -69,7 +69,8 @@ uint16_t egaOffset(const DriverContext& ctx, const EgaFormat& f, uint16_t x, uin
   return uint16_t(ctx.get(dv::page) * f.pageSize + y * f.bytesPerLine + (x >> 3));
 }
 
-void graphicsRegister(const DriverContext& ctx, uint8_t index, uint8_t value) {
+// Inline: a pixel read selects its four planes through it.
+[[gnu::always_inline]] inline void graphicsRegister(const DriverContext& ctx, uint8_t index, uint8_t value) {
   ctx.m.out(vp::kGraphicsIndex, index);
   ctx.m.out(vp::kGraphicsData, value);
 }

@@ -89,4 +89,33 @@ class DirectWord {
   uint8_t* at_;
 };
 
+// A run of bytes a program reads or writes for every pixel or printer
+// byte (a band line, the last column sent), reached in place in the PC's
+// RAM while the view lives (one job). It is the PC's memory all the same:
+// every write goes straight there and a write by anyone is seen. Where
+// the bytes are not plain RAM of one segment they go through the memory
+// map.
+class DirectBytes {
+ public:
+  DirectBytes(const SegmentView& view, uint16_t offset, uint16_t size)
+      : m_(&view.machine()), seg_(view.segment()), off_(offset), at_(m_->plainRam(seg_, off_, size)) {}
+  DirectBytes(const SegmentView& view, Area a) : DirectBytes(view, a.offset, a.size) {}
+  uint8_t get(uint16_t index) const { return at_ ? at_[index] : m_->read8(seg_, uint16_t(off_ + index)); }
+  void set(uint16_t index, uint8_t v) const {
+    if (at_) {
+      at_[index] = v;
+    } else {
+      m_->write8(seg_, uint16_t(off_ + index), v);
+    }
+  }
+  // The bytes in place, or nullptr where they must go through the map.
+  uint8_t* plain() const { return at_; }
+
+ private:
+  Machine* m_;
+  uint16_t seg_;
+  uint16_t off_;
+  uint8_t* at_;
+};
+
 }  // namespace pc::guest

@@ -40,6 +40,9 @@ class VideoBios {
   // text modes. Values as functions 0Ch/0Dh take and give them.
   uint8_t readPixel(uint8_t page, uint16_t x, uint16_t y);
   void writePixel(uint8_t page, uint16_t x, uint16_t y, uint8_t value);
+  // Line y from x = 0 on, each pixel as writePixel writes it; in the
+  // planar modes eight at a time (a picture loaded whole).
+  void writePixelRow(uint8_t page, uint16_t y, const uint8_t* values, uint16_t count);
 
  private:
   // ---- the adapter behind the BIOS ---------------------------------------

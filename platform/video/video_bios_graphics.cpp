@@ -1,5 +1,6 @@
 // The video BIOS on graphics screens: pixels, painted characters, and
 // characters recognised by comparing a cell with the glyphs.
+#include <algorithm>
 #include <array>
 
 #include "platform/video/rom_fonts.h"
@@ -68,6 +69,29 @@ void VideoBios::writePixel(uint8_t page, uint16_t x, uint16_t y, uint8_t value) 
       return;
     }
     case ModeLayout::Text: return;
+  }
+}
+
+void VideoBios::writePixelRow(uint8_t page, uint16_t y, const uint8_t* values, uint16_t count) {
+  const ModeInfo* info = modeInfo();
+  bool plain = std::none_of(values, values + count, [](uint8_t v) { return v & 0x80; });
+  if (!info || info->layout != ModeLayout::Planar || !hw_.egaPlanes() || !plain) {
+    for (uint16_t x = 0; x < count; ++x) writePixel(page, x, y, values[x]);
+    return;
+  }
+  auto& planes = hw_.egaPlanes()->planes;
+  for (uint16_t x0 = 0; x0 < count; x0 = uint16_t(x0 + 8)) {
+    uint8_t mask = 0;
+    std::array<uint8_t, 4> bits{};
+    for (uint16_t i = 0; i < 8 && x0 + i < count; ++i) {
+      uint8_t bit = uint8_t(0x80 >> i);
+      mask |= bit;
+      for (size_t p = 0; p < 4; ++p) {
+        if (values[x0 + i] >> p & 1) bits[p] |= bit;
+      }
+    }
+    uint32_t offset = planarOffset(*info, uint32_t(page) * info->pageSize, x0, y);
+    for (size_t p = 0; p < 4; ++p) planes[p][offset] = uint8_t((planes[p][offset] & ~mask) | bits[p]);
   }
 }
 

@@ -222,9 +222,7 @@ void VideoSystem::Impl::loadBiosImage(const DisplayImage& image) {
   std::vector<uint8_t> numbers = colourNumbers(image, modePalette(info));
   uint8_t page = machine.read8(0x0462);
   for (int y = 0; y < image.height; ++y) {
-    for (int x = 0; x < image.width; ++x) {
-      bios.writePixel(page, uint16_t(x), uint16_t(y), numbers[size_t(y * image.width + x)]);
-    }
+    bios.writePixelRow(page, uint16_t(y), numbers.data() + size_t(y) * size_t(image.width), uint16_t(image.width));
   }
 }
 

@@ -56,6 +56,32 @@ TEST(PrinterChannel, SendStringEscapes) {
   }
 }
 
+// A run holds its bytes until send(), in the order they were sent, bytes
+// and columns alike, however long the line grows past the buffer made
+// for the widest pass.
+TEST(PrinterChannel, ARunSendsEveryByteInOrderEvenPastItsBuffer) {
+  for (size_t columns : {size_t(3), size_t(5000)}) {
+    Printing f;
+    Bytes expected;
+    {
+      PrinterRun run(f.ctx);
+      const uint8_t three[3] = {0xA1, 0xA2, 0xA3};
+      for (size_t i = 0; i < columns; ++i) {
+        uint8_t b = uint8_t(i);
+        sendByte(f.ctx, b);
+        sendColumn(f.ctx, three, i % 2 ? 3 : 1);
+        expected.push_back(b);
+        expected.insert(expected.end(), three, three + (i % 2 ? 3 : 1));
+      }
+      sendBytes(f.ctx, three, 2);
+      expected.insert(expected.end(), three, three + 2);
+      EXPECT_TRUE(f.printer.bytes.empty()) << "held until send()";
+      run.send();
+    }
+    EXPECT_EQ(f.printer.bytes, expected) << columns << " columns";
+  }
+}
+
 TEST(PrinterChannel, EachPortHasItsSender) {
   struct Case {
     uint8_t port;
@@ -275,6 +301,20 @@ TEST(PrinterCommands, ColumnOutputRepeatsTheLastColumnExceptInDensitiesThreeAndF
     emptyColumn(f.ctx, c.density);
     EXPECT_EQ(f.printer.bytes, c.repeated + Bytes(n, 0)) << "density " << int(c.density);
   }
+}
+
+// The last column lives in the driver's data segment: what a column
+// writes there is in the PC's memory at once, and a repeat sends what the
+// memory holds, whoever wrote it.
+TEST(PrinterCommands, TheLastColumnIsThePcsMemory) {
+  Printing f;
+  const uint8_t column[3] = {0x11, 0x22, 0x33};
+  emitColumn(f.ctx, 39, column);
+  for (uint16_t i = 0; i < 3; ++i) EXPECT_EQ(f.ctx.data.byteAt(dv::lastColumn, i), column[i]);
+  f.m.write8(f.ctx.data.segment(), uint16_t(dv::lastColumn.offset + 1), 0x77);
+  f.printer.bytes.clear();
+  repeatColumn(f.ctx, 39);
+  EXPECT_EQ(f.printer.bytes, bytes({0x11, 0x77, 0x33}));
 }
 
 }  // namespace

@@ -52,20 +52,25 @@ TEST_F(DefaultDrive, SampleFilesAreTheSameEveryTimeAndFitTheirModes) {
     EXPECT_EQ(readHostFile(first / name), readHostFile(second / name)) << name;
     EXPECT_LT(fs::file_size(first / name), 8000u) << name;
   }
+  // The mode name is a plain pointer here: GCC 12 at -O3 takes a
+  // std::string inside this table for one that may be uninitialised.
   const struct {
     const char* name;
-    pc::ImageFormat format;
+    const char* modeName;
+    int width;
+    int height;
     std::set<uint32_t> colours;
   } pictures[] = {
-      {"CGA.PNG", {"mode 4", 320, 200}, {0x000000, 0x55FFFF, 0xFF55FF, 0xFFFFFF}},
-      {"EGA.PNG", {"mode 10h", 640, 350}, {}},
+      {"CGA.PNG", "mode 4", 320, 200, {0x000000, 0x55FFFF, 0xFF55FF, 0xFFFFFF}},
+      {"EGA.PNG", "mode 10h", 640, 350, {}},
   };
   for (const auto& p : pictures) {
     std::set<uint32_t> allowed = p.colours;
     if (allowed.empty()) {
       for (int c = 0; c < 16; ++c) allowed.insert(pc::rgbOf16(c));
     }
-    pc::DisplayImage image = host::decodePng(readHostFile(first / p.name), p.name, p.format);
+    pc::DisplayImage image = host::decodePng(readHostFile(first / p.name), p.name,
+                                             pc::ImageFormat{p.modeName, p.width, p.height});
     std::set<uint32_t> used(image.rgb.begin(), image.rgb.end());
     for (uint32_t c : used) EXPECT_TRUE(allowed.count(c)) << p.name << std::hex << " has " << c;
     EXPECT_GE(used.size(), 4u) << p.name;

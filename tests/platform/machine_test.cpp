@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "platform/guest/segment_view.h"
+
 namespace pc {
 namespace {
 
@@ -239,6 +241,89 @@ TEST(Machine, APortGoesToTheHandlersItsDeviceGivesOrToTheDevice) {
   EXPECT_EQ(m.in(0x3F0), 0xFF) << "a port no device was ever mapped at";
 }
 
+// Each port access and each interrupt call is a window for what fell due
+// since the last one: a request, a device that asked to be polled, a tick
+// held back while interrupts were off, the watchdog's checkpoint. A
+// request that comes while interrupts are off waits for them, however
+// many accesses pass.
+TEST(Machine, EveryPortAccessAndCallMeetsWhatFellDueBeforeIt) {
+  enum class Due { Request, Poll, HeldTick, Checkpoint };
+  struct Case {
+    const char* what;
+    Due due;
+    bool byCall;  // an interrupt call instead of a port access
+  };
+  const Case cases[] = {
+      {"a request before a port access", Due::Request, false},
+      {"a request before a call", Due::Request, true},
+      {"a poll before a port access", Due::Poll, false},
+      {"a tick held back while interrupts were off", Due::HeldTick, false},
+      {"the checkpoint before a port access", Due::Checkpoint, false},
+      {"the checkpoint before a call", Due::Checkpoint, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Machine m;
+    std::string log;
+    m.registerRoutine(FarPtr{0, 0xF100}, [&](Regs&) {
+      log += "tick ";
+      m.out(0x20, 0x20);
+    });
+    m.registerRoutine(FarPtr{0, 0xF200}, [&](Regs&) {
+      log += "irq1 ";
+      m.out(0x20, 0x20);
+    });
+    m.registerRoutine(FarPtr{0, 0xF300}, [](Regs&) {});
+    m.setVector(8, FarPtr{0, 0xF100});
+    m.setVector(9, FarPtr{0, 0xF200});
+    m.setVector(0x60, FarPtr{0, 0xF300});
+    bool armed = false;  // the device has something once, when armed
+    m.addIrqSource([&] {
+      if (!armed) return;
+      armed = false;
+      m.raiseIrq(1);
+    });
+    switch (c.due) {
+      case Due::Request:
+        m.cli();
+        m.raiseIrq(1);
+        for (int i = 0; i < 3; ++i) m.out(0x80, 0);
+        EXPECT_EQ(log, "") << "no window while interrupts are off";
+        m.sti();
+        break;
+      case Due::Poll:
+        armed = true;
+        m.wakeIrqSources();
+        break;
+      case Due::HeldTick:
+        m.cli();
+        m.burn(kTimerPeriod + 1);
+        m.out(0x80, 0);
+        EXPECT_EQ(log, "");
+        m.sti();
+        break;
+      case Due::Checkpoint:
+        m.setWatchdog(
+            [&](VirtualTime) {
+              log += "checkpoint ";
+              return ~VirtualTime(0);
+            },
+            m.now() + 1);
+        break;
+    }
+    if (c.byCall) {
+      Regs r;
+      m.intr(0x60, r);
+    } else {
+      (void)m.in(0x80);
+    }
+    const char* want = c.due == Due::HeldTick ? "tick " : c.due == Due::Checkpoint ? "checkpoint " : "irq1 ";
+    EXPECT_EQ(log, want);
+    m.out(0x80, 0);
+    EXPECT_EQ(log, want) << "each is met once";
+  }
+}
+
 // Plain RAM is handed out to be used in place only where the bytes are
 // plain RAM of one segment outside the vector page.
 TEST(Machine, PlainRamIsHandedOutOnlyWhereNoDeviceCanStand) {
@@ -266,6 +351,25 @@ TEST(Machine, PlainRamIsHandedOutOnlyWhereNoDeviceCanStand) {
     at[1] = 0x12;
     EXPECT_EQ(m.read16(c.segment, c.offset), 0x1234);
   }
+}
+
+// A direct view of bytes is the PC's memory either way: in place where it
+// is plain RAM, through the device where one covers it; what it writes is
+// read back through the machine and what the machine writes it sees.
+TEST(Machine, ADirectViewIsThePcsMemoryInPlaceOrThroughTheMap) {
+  Machine m;
+  CountingPage device;
+  m.mapMemory(0x21000, 0x1000, &device);
+  for (uint16_t segment : {uint16_t(0x3000), uint16_t(0x2100)}) {
+    SCOPED_TRACE(segment);
+    guest::DirectBytes view(guest::SegmentView(m, segment), 0x10, 4);
+    EXPECT_EQ(view.plain() != nullptr, segment == 0x3000);
+    view.set(2, 0x5A);
+    EXPECT_EQ(m.read8(segment, 0x12), 0x5A);
+    m.write8(segment, 0x13, 0xA5);
+    EXPECT_EQ(view.get(3), 0xA5);
+  }
+  EXPECT_EQ(device.accesses, 4) << "the covered view goes through the device";
 }
 
 }  // namespace

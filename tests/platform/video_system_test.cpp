@@ -158,6 +158,42 @@ TEST(VideoLoadImage, EveryPixelBecomesTheNearestColourOfTheMode) {
   EXPECT_EQ(ega.int10(0x0D00, 0, 2, 1).al(), 6);
 }
 
+// The planar modes take a picture eight pixels at a time: every pixel
+// reads back as the BIOS would have written it, on the active page only.
+TEST(VideoLoadImage, PlanarModesTakeEveryPixelOnTheActivePage) {
+  struct Case {
+    uint16_t mode;
+    uint8_t page;
+    int width, height;
+  };
+  for (Case c : {Case{0x10, 0, 640, 350}, Case{0x0D, 1, 320, 200}}) {
+    SCOPED_TRACE(c.mode);
+    VideoPc pc({K::Ega64});
+    pc.m.cli();  // this PC has no timer routine, and the reads take ticks
+    pc.int10(c.mode);
+    pc.int10(uint16_t(0x0500 | c.page));
+    DisplayImage image;
+    image.width = c.width;
+    image.height = c.height;
+    auto colour = [](int x, int y) { return (x * 7 + y * 3 + x / 5) % 16; };
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) image.rgb.push_back(rgbOf16(colour(x, y)));
+    }
+    pc.video->loadImage(image);
+    int wrong = 0;
+    for (int y = 0; y < c.height; y += 3) {
+      for (int x = 0; x < c.width; ++x) {
+        uint16_t bx = uint16_t(c.page << 8);
+        if (pc.int10(0x0D00, bx, uint16_t(x), uint16_t(y)).al() != colour(x, y)) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    if (c.page != 0) {
+      EXPECT_EQ(pc.int10(0x0D00, 0, 9, 4).al(), 0) << "the other page stays as it was";
+    }
+  }
+}
+
 TEST(VideoLoadImage, HerculesGraphicsTakesThePictureIntoTheShownPage) {
   VideoPc pc({K::Hgc});
   pc.video->setHercules(true, 1);
