@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "host/png_writer.h"
+#include "host/web/plain_png.h"
 
 namespace host {
 
@@ -43,6 +44,11 @@ std::vector<SampleFile> sampleFiles() {
 #ifdef DUMPO_HAVE_PNG
   files.push_back({"CGA.PNG", encodedPng(cgaSamplePicture())});
   files.push_back({"EGA.PNG", encodedPng(egaSamplePicture())});
+#elif defined(__EMSCRIPTEN__)
+  // The browser page has no libpng: the pictures are written plainly, and
+  // SHOW finds their dots in the page's picture book.
+  files.push_back({"CGA.PNG", web::plainPng(cgaSamplePicture())});
+  files.push_back({"EGA.PNG", web::plainPng(egaSamplePicture())});
 #endif
   return files;
 }

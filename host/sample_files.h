@@ -23,7 +23,8 @@ pc::DisplayImage cgaSamplePicture();
 // 640 x 350 in the sixteen colours of the EGA: a landscape.
 pc::DisplayImage egaSamplePicture();
 
-// Every sample file; without libpng the pictures are left out.
+// Every sample file; without libpng the pictures are left out (the browser
+// build writes them without it, see host/web/plain_png.h).
 std::vector<SampleFile> sampleFiles();
 
 }  // namespace host

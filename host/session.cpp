@@ -158,7 +158,7 @@ void Session::powerOn() {
   dos.registerProgram(dumpo::programFor24L());
   dos.registerProgram(dumpo::programFor9());
   dos.registerProgram(setup::installProgram());
-  dos.registerProgram(pc::programs::showProgram(pngPictureDecoder()));
+  dos.registerProgram(pc::programs::showProgram(options_.pictures.usable() ? options_.pictures : pngPictureDecoder()));
 
   runner_ = std::make_unique<PcRunner>();
   pc::HostHooks hooks;

@@ -14,6 +14,7 @@
 #include "host/session_command.h"
 #include "host/session_limits.h"
 #include "platform/pc.h"
+#include "platform/programs/picture_decoder.h"
 #include "platform/trace.h"
 
 namespace host {
@@ -39,6 +40,9 @@ struct SessionOptions {
   pc::TraceCategories traceFromPowerOn = 0;
   std::optional<std::filesystem::path> traceFile;
   std::string traceName;  // for a failed write
+  // What SHOW and load-image decode pictures with; libpng's when unusable
+  // (the browser page brings the pictures its browser decoded).
+  pc::programs::PictureDecoder pictures;
 };
 
 class Session {

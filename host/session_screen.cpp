@@ -2,6 +2,8 @@
 // written as a program on the PC would write them.
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "host/png_reader.h"
 #include "host/session.h"
@@ -84,13 +86,36 @@ void Session::writePixel(const Command& c) {
   videoBios(c, r, true);
 }
 
+namespace {
+
+// A picture through the decoder given to the session, checked as
+// decodePng checks one; the decoder's size first, so no dots of a picture
+// of another size are taken.
+pc::DisplayImage decodedPicture(const pc::programs::PictureDecoder& decoder, std::string_view bytes,
+                                const std::string& name, const pc::ImageFormat& format) {
+  std::optional<pc::programs::PictureSize> size = decoder.size(bytes);
+  if (!size) throw ScriptError(name + ": not a picture the decoder reads");
+  auto text = [](int width, int height) { return std::to_string(width) + "x" + std::to_string(height); };
+  if (size->width != format.width || size->height != format.height) {
+    throw ScriptError(name + ": " + format.modeName + " needs a picture of " + text(format.width, format.height) +
+                      ", not " + text(size->width, size->height));
+  }
+  std::optional<pc::DisplayImage> image = decoder.pixels(bytes, *size);
+  if (!image) throw ScriptError(name + ": the picture's data is damaged");
+  return std::move(*image);
+}
+
+}  // namespace
+
 void Session::loadImage(const Command& c) {
   const std::string& name = c.args[0].text;
   std::string bytes = readInput(name, kMaxPictureFileBytes);
   std::optional<pc::ImageFormat> format;
   onPc(c, [this, &format] { format = pc_->video().imageFormat(); });
   if (!format) throw ScriptError("load-image needs a graphics mode");
-  pc::DisplayImage image = decodePng(bytes, fileIn(options_.scriptDir, name).string(), *format);
+  std::string shownName = fileIn(options_.scriptDir, name).string();
+  pc::DisplayImage image = options_.pictures.usable() ? decodedPicture(options_.pictures, bytes, shownName, *format)
+                                                      : decodePng(bytes, shownName, *format);
   onPc(c, [this, &image] { pc_->video().loadImage(image); });
 }
 

@@ -60,6 +60,9 @@ class LiveSession {
   // arrive, at most a few times a second); nothing while it is hidden.
   const live::PagePicture* shownPage();
   bool pageShown() const { return pageShown_; }
+  // A front end that always shows the page beside the screen (the
+  // browser's) says so once instead of Ctrl+Alt+V.
+  void showPage(bool shown) { pageShown_ = shown; }
   // Ctrl+Alt+S: the printer's paper as OUT/lpt1-printout-N.png, N the first
   // free number. The message, also shown in the title.
   std::string savePrintout();

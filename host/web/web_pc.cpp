@@ -7,11 +7,15 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "host/default_drive.h"
+#include "host/host_files.h"
 #include "host/key_commands.h"
 #include "host/message_text.h"
 #include "host/output_lines.h"
 #include "host/script.h"
 #include "host/session.h"
+#include "host/web/given_names.h"
+#include "host/web/picture_fit.h"
 
 namespace host::web {
 
@@ -53,12 +57,14 @@ std::string quoted(std::string_view text) {
 }  // namespace
 
 WebPc::WebPc(const WebPcSetup& setup, live::LiveClock& clock)
-    : printerFile_(setup.folder / "lpt1.prn"), setupScript_(setupScriptOf(setup)) {
+    : printerFile_(setup.folder / "lpt1.prn"), drive_(defaultDriveFolder(setup.folder)),
+      setupScript_(setupScriptOf(setup)) {
   std::filesystem::create_directories(setup.folder);
   SessionOptions options;
   options.outDir = setup.folder;
   options.scriptDir = setup.folder;
   options.scriptName = "the page's set-up";
+  if (setup.pictures) options.pictures = decoderOf(setup.pictures);
   // The page's own keys are buttons: every key goes on to the PC.
   session_ = std::make_unique<live::LiveSession>(options, transcript_, clock, live::WindowKeys::PassedOn);
   std::ostringstream errors;
@@ -67,6 +73,8 @@ WebPc::WebPc(const WebPcSetup& setup, live::LiveClock& clock)
     throw std::invalid_argument("the PC cannot be switched on: " + errors.str());
   }
   session_->goLive();
+  session_->showPage(true);
+  sound_ = std::make_unique<WebSound>(session_->pc().machine().now());
 }
 
 WebPc::~WebPc() = default;
@@ -128,6 +136,27 @@ std::optional<std::string> WebPc::typeText(const std::string& text) {
   return std::nullopt;
 }
 
+std::string WebPc::showPicture(const std::string& name, const std::string& bytes, const pc::DisplayImage& image) {
+  std::string message;
+  try {
+    std::string dosName = freeDosName(drive_, dosFileName(name));
+    writeHostFile(drive_ / dosName, bytes);
+    message = "C:\\" + dosName;
+    pc::VideoSystem& video = session_->pc().video();
+    if (std::optional<pc::ImageFormat> format = video.imageFormat()) {
+      video.loadImage(fitPicture(image, format->width, format->height));
+      message += ", shown in " + format->modeName;
+    }
+  } catch (const std::exception& e) {
+    message = "cannot keep the picture: " + std::string(e.what());
+  }
+  return printableMessage(message);
+}
+
+std::vector<int16_t> WebPc::takeSound(size_t queued) {
+  return sound_->take(session_->pc().speaker(), session_->pc().machine().now(), queued);
+}
+
 std::string WebPc::printerBytes(const std::string& port) {
   if (port != "lpt1") throw std::invalid_argument("no printer is attached to " + printableMessage(port));
   session_->pc().printers().flush();
@@ -135,7 +164,8 @@ std::string WebPc::printerBytes(const std::string& port) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-ScriptRun runSessionScript(const std::string& text, const std::filesystem::path& folder) {
+ScriptRun runSessionScript(const std::string& text, const std::filesystem::path& folder,
+                           const std::filesystem::path& inputs, const pc::programs::PictureDecoder& pictures) {
   ScriptRun run;
   std::filesystem::create_directories(folder);
   ParseResult parsed = parseScriptChecked(text);
@@ -147,8 +177,9 @@ ScriptRun runSessionScript(const std::string& text, const std::filesystem::path&
   } else {
     SessionOptions options;
     options.outDir = folder;
-    options.scriptDir = folder;
+    options.scriptDir = inputs.empty() ? folder : inputs;
     options.scriptName = "the script";
+    options.pictures = pictures;
     Session session(options, transcript);
     run.exitCode = session.run(parsed.commands, errors);
   }

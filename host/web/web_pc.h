@@ -14,7 +14,10 @@
 #include <string>
 
 #include "host/live/live_clock.h"
+#include "host/live/live_page.h"
 #include "host/live/live_session.h"
+#include "host/web/picture_book.h"
+#include "host/web/web_sound.h"
 
 namespace host::web {
 
@@ -23,6 +26,8 @@ struct WebPcSetup {
   std::filesystem::path folder;  // the drive C: and the printer's file are made in it
   std::string adapter = "cga";   // an `adapter` kind of the session scripts
   int pins = 24;                 // the printer on LPT1: 9 or 24 pins
+  // Where SHOW finds the dots of a picture; none: SHOW reads no pictures.
+  std::shared_ptr<const PictureBook> pictures;
 };
 
 class WebPc {
@@ -53,6 +58,16 @@ class WebPc {
   std::optional<std::string> typeText(const std::string& text);
 
   live::LiveSnapshot snapshot() { return session_->snapshot(); }
+  // A picture given to the page, with the dots the browser decoded:
+  // copied to drive C: under a name no file there has (dosFileName,
+  // freeDosName), and loaded into the screen, fitted to it, when a
+  // graphics mode shows. The message for the page.
+  std::string showPicture(const std::string& name, const std::string& bytes, const pc::DisplayImage& image);
+  // The printer's page beside the screen, drawn again as bytes arrive
+  // (at most a few times a second); nothing without a printer.
+  const live::PagePicture* printerPage() { return session_->shownPage(); }
+  // The speaker's samples for the page's queue, `queued` still unplayed.
+  std::vector<int16_t> takeSound(size_t queued);
   // What the device on a port ("lpt1") received so far; throws
   // std::invalid_argument for a port without one.
   std::string printerBytes(const std::string& port);
@@ -61,21 +76,26 @@ class WebPc {
 
  private:
   std::filesystem::path printerFile_;
+  std::filesystem::path drive_;
   std::string setupScript_;
   std::ostringstream transcript_;
   std::unique_ptr<live::LiveSession> session_;
+  std::unique_ptr<WebSound> sound_;
   live::PcActivity lastActivity_ = live::PcActivity::Running;  // at the last pace(), Running once keys came since
   bool reachedPrompt_ = false;
 };
 
 // A session script run as dumpo-pc --script runs it, with `folder` (made
-// when missing) as the folder it reads from and writes to, its drive C:
-// laid out there anew.
+// when missing) as the folder it writes to, its drive C: laid out there
+// anew, and `inputs` (`folder` when empty) as the folder it reads from;
+// `pictures` is what SHOW and load-image decode with.
 struct ScriptRun {
   int exitCode = 0;
   std::string transcript;
   std::string errors;  // dumpo-pc's standard error
 };
-ScriptRun runSessionScript(const std::string& text, const std::filesystem::path& folder);
+ScriptRun runSessionScript(const std::string& text, const std::filesystem::path& folder,
+                           const std::filesystem::path& inputs = {},
+                           const pc::programs::PictureDecoder& pictures = {});
 
 }  // namespace host::web

@@ -10,6 +10,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/sample_files.h"
+#include "host/web/page_files.h"
+#include "host/web/picture_fit.h"
 #include "host/web/web_pc.h"
 
 namespace host::web {
@@ -121,6 +124,100 @@ TEST(WebPc, AScriptWithABadLineSaysWhereAndRunsNothing) {
   EXPECT_NE(run.errors.find(":2: "), std::string::npos) << run.errors;
   EXPECT_EQ(run.transcript, "");
   EXPECT_FALSE(fs::exists(folder / "drive-c"));
+}
+
+TEST(WebPc, SamplesShowAndAGivenPictureLandsOnTheDriveAndTheScreen) {
+  FakeClock clock;
+  fs::path folder = freshFolder("pictures");
+  PageFiles given(folder / "given");
+  WebPc pc(WebPcSetup{folder / "pc", "cga", 24, given.pictures()}, clock);
+  ASSERT_TRUE(untilWaiting(pc, clock));
+
+  const pc::DisplayImage red{4, 2, std::vector<uint32_t>(8, 0xFF40FF)};  // magenta's nearest
+  EXPECT_EQ(pc.showPicture("../rot.png", "red bytes", red), "C:\\ROT.PNG") << "a text mode shows no picture";
+  EXPECT_EQ(fileText(folder / "pc" / "drive-c" / "ROT.PNG"), "red bytes");
+
+  ASSERT_EQ(pc.typeText("SHOW CGA.PNG\n"), std::nullopt);
+  ASSERT_TRUE(untilWaiting(pc, clock));
+  pc::DisplayImage shown = pc.snapshot().picture;  // 320 dots each drawn twice as wide
+  ASSERT_GT(shown.width, 0);
+  EXPECT_EQ(shown.rgb, fitPicture(cgaSamplePicture(), shown.width, shown.height).rgb)
+      << "SHOW found the sample's dots in the book";
+
+  EXPECT_EQ(pc.showPicture("rot.png", "other red bytes", red), "C:\\ROT~1.PNG, shown in mode 4");
+  EXPECT_EQ(fileText(folder / "pc" / "drive-c" / "ROT.PNG"), "red bytes") << "the first file stays";
+  shown = pc.snapshot().picture;
+  EXPECT_EQ(size_t(std::count(shown.rgb.begin(), shown.rgb.end(), shown.rgb[0])), shown.rgb.size())
+      << "fitted: every dot red's nearest colour";
+  EXPECT_NE(shown.rgb[0], 0u);
+}
+
+// The driver loaded at the prompt, an ECHO line, PrtSc and the menu's
+// Enter: a print job, with its start and end tones.
+void printAtThePrompt(WebPc& pc, FakeClock& clock, const std::string& driver) {
+  ASSERT_TRUE(untilWaiting(pc, clock));
+  ASSERT_EQ(pc.typeText(driver + " CGA LPT1\nECHO Seite"), std::nullopt);
+  for (const char* key : {"enter", "prtsc", "enter"}) {
+    ASSERT_TRUE(untilWaiting(pc, clock)) << key;
+    ASSERT_EQ(pc.pressKey(key), std::nullopt);
+  }
+  ASSERT_TRUE(untilWaiting(pc, clock));
+}
+
+TEST(WebPc, ThePrinterPageAppearsAfterAPrint) {
+  FakeClock clock;
+  WebPc pc(WebPcSetup{freshFolder("page"), "cga", 9}, clock);
+  ASSERT_TRUE(untilWaiting(pc, clock));
+  const live::PagePicture* before = pc.printerPage();
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ(before->bytes, 0u);
+  printAtThePrompt(pc, clock, "DUMPO9");
+  clock.ms += live::PageView::kMinIntervalMs;
+  const live::PagePicture* page = pc.printerPage();
+  ASSERT_NE(page, nullptr);
+  EXPECT_GT(page->bytes, 100u);
+  EXPECT_EQ(page->bytes, pc.printerBytes("lpt1").size());
+  EXPECT_GT(page->image.width, 0);
+  EXPECT_GT(page->serial, 0u);
+}
+
+TEST(WebPc, ThePrintJobsTonesAreHeard) {
+  FakeClock clock;
+  WebPc pc(WebPcSetup{freshFolder("sound"), "cga", 24}, clock);
+  ASSERT_TRUE(untilWaiting(pc, clock));
+  EXPECT_TRUE(pc.takeSound(0).empty()) << "silent at the prompt";
+  printAtThePrompt(pc, clock, "DUMPO24H");
+  std::vector<int16_t> heard = pc.takeSound(0);  // the end tones, just before the prompt came back
+  ASSERT_FALSE(heard.empty());
+  EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](int16_t s) { return s != 0; }));
+}
+
+TEST(WebPc, ScriptsReadTheGivenFilesAndShowTheirPictures) {
+  fs::path folder = freshFolder("given-script");
+  PageFiles given(folder / "given");
+  pc::DisplayImage ega = egaSamplePicture();
+  given.give("bild.png", "not a PNG at all", ega);  // the page decoded it; its bytes are the page's business
+  struct Case {
+    const char* script;
+    int exitCode;
+    const char* has;  // in the transcript, or in the errors of a failed run
+  };
+  const Case cases[] = {
+      {"adapter ega-64\nmode 10h\nload-image bild.png\nscreen\n", 0, ""},
+      {"adapter cga\nmode 4\nload-image bild.png\n", 1, "needs a picture of 320x200, not 640x350"},
+      {"adapter cga\nmode 4\nload-image ../given/bild.png\n", 1, ""},
+      {"adapter ega-64\nmode 10h\nload-image missing.png\n", 1, "missing.png"},
+      {"adapter cga\nrun SHOW RECHNUNG.TXT\n", 0, "Kein PNG-Bild"},  // bytes the book does not know
+      {"adapter ega-64\nrun SHOW CGA.PNG\nscreen\n", 0, ""},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    ScriptRun run = runSessionScript(c.script, folder / ("run-" + std::to_string(++n)), given.folder(),
+                                     decoderOf(given.pictures()));
+    EXPECT_EQ(run.exitCode == 0 ? 0 : 1, c.exitCode) << c.script << run.errors << run.transcript;
+    EXPECT_NE((run.exitCode == 0 ? run.transcript : run.errors).find(c.has), std::string::npos)
+        << c.script << run.errors;
+  }
 }
 
 }  // namespace

@@ -71,9 +71,11 @@ cmp "$work/lpt1.prn" "$work/twin/lpt1.prn" || fail "the printer file differs fro
 # A graphics screen in 24-bit colour where COLORTERM says the terminal has
 # it and its direct-colour description is installed (ncurses-term).
 if infocmp xterm-direct >/dev/null 2>&1; then
-  "${tmux_[@]}" kill-session -t pc
-  "${tmux_[@]}" new-session -d -s pc -x 100 -y 30 -e LANG=C.UTF-8 -e TERM=xterm-256color -e COLORTERM=truecolor \
+  # The new session first: the server ends with its last session.
+  "${tmux_[@]}" new-session -d -s colour -x 100 -y 30 -e LANG=C.UTF-8 -e TERM=xterm-256color -e COLORTERM=truecolor \
     "cd '$work' && timeout --foreground 60 '$dumpo_pc' --terminal --out '$work/colour' 2>'$work/stderr.txt'; sleep 60"
+  "${tmux_[@]}" kill-session -t pc
+  "${tmux_[@]}" rename-session -t colour pc
   wait_for 'C:\>' "$work/prompt.txt"
   send_line "SHOW CGA.PNG"
   wait_for "CGA, mode 4" "$work/picture.txt"
