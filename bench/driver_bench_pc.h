@@ -23,7 +23,9 @@ struct DriverBenchPc {
     video = startVideo(m, adapter, mode);
     m.setVector(0x17, m.registerRomRoutine(pc::nativeRoutine<&DriverBenchPc::print, &DriverBenchPc::printRun>(this)));
     m.setVector(0x16, m.registerRomRoutine([](pc::Regs& regs) { regs.setZero(true); }));
-    m.cli();  // no timer handler here: keep hardware interrupts out
+    // The timer's ticks are served as a PC's BIOS serves them, so that no
+    // tick stays overdue and every port access and call is the common one.
+    m.setVector(0x08, m.registerRomRoutine([this](pc::Regs&) { m.out(0x20, 0x20); }));
     printed.reserve(expectedBytes);
     ctx.set(dumpo::dv::port, 1);
     ctx.set(dumpo::dv::savedKeyboard, 0);

@@ -85,6 +85,15 @@ struct PackedRows {
   size_t rowBytes = 0;
 };
 
+// Runs are followed eight dots at a time, a test the compiler turns into
+// a few vector instructions.
+constexpr size_t kRunBlock = 8;
+bool sameColour(const uint32_t* dots, uint32_t colour) {
+  uint32_t differ = 0;
+  for (size_t k = 0; k < kRunBlock; ++k) differ |= dots[k] ^ colour;
+  return differ == 0;
+}
+
 PackedRows pack(const pc::DisplayImage& image) {
   PackedRows packed;
   bool grey = true;
@@ -103,13 +112,21 @@ PackedRows pack(const pc::DisplayImage& image) {
   }
   ColourTable table;
   packed.bytes.resize(image.rgb.size());
+  // A page is long runs of paper and of ink: one lookup a run.
+  const uint32_t* dots = image.rgb.data();
+  const size_t count = image.rgb.size();
   size_t i = 0;
-  for (; i < image.rgb.size(); ++i) {
-    int index = table.indexOf(image.rgb[i]);
+  while (i < count) {
+    const uint32_t colour = dots[i];
+    int index = table.indexOf(colour);
     if (index < 0) break;
-    packed.bytes[i] = uint8_t(index);
+    size_t end = i + 1;
+    while (end + kRunBlock <= count && sameColour(dots + end, colour)) end += kRunBlock;
+    while (end < count && dots[end] == colour) ++end;
+    std::memset(packed.bytes.data() + i, index, end - i);
+    i = end;
   }
-  if (i == image.rgb.size()) {
+  if (i == count) {
     packed.colourType = PNG_COLOR_TYPE_PALETTE;
     packed.rowBytes = size_t(image.width);
     for (uint32_t c : table.colours()) packed.palette.push_back({uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)});

@@ -1,5 +1,6 @@
 #include "host/printout_ink.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace host {
@@ -53,18 +54,31 @@ uint32_t inkColour(InkDensities dot) {
 
 void inkToColours(std::vector<uint32_t>& dots) {
   // Paper is mostly bare, and inked areas are mostly runs of one density.
+  // Bare paper is looked at eight dots at a time, a test the compiler
+  // turns into a few vector instructions.
+  constexpr size_t kBlock = 8;
   InkDensities last = 0;
   uint32_t lastColour = 0xFFFFFF;
-  for (uint32_t& dot : dots) {
-    if (dot == 0) {
-      dot = 0xFFFFFF;
+  for (size_t block = 0; block < dots.size(); block += kBlock) {
+    const size_t end = std::min(block + kBlock, dots.size());
+    uint32_t inked = 0;
+    for (size_t i = block; i < end; ++i) inked |= dots[i];
+    if (inked == 0) {
+      for (size_t i = block; i < end; ++i) dots[i] = 0xFFFFFF;
       continue;
     }
-    if (dot != last) {
-      last = dot;
-      lastColour = inkColour(dot);
+    for (size_t i = block; i < end; ++i) {
+      uint32_t& dot = dots[i];
+      if (dot == 0) {
+        dot = 0xFFFFFF;
+        continue;
+      }
+      if (dot != last) {
+        last = dot;
+        lastColour = inkColour(dot);
+      }
+      dot = lastColour;
     }
-    dot = lastColour;
   }
 }
 

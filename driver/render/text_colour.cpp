@@ -8,8 +8,8 @@ namespace dumpo {
 
 namespace {
 
-uint8_t textColour(const DriverContext& ctx, uint8_t number) {
-  return ctx.data.byteAt(dv::textColourMap, uint16_t(number & 0x0F));
+uint8_t textColour(const pc::guest::DirectBytes& colourMap, uint8_t number) {
+  return colourMap.get(uint16_t(number & 0x0F));
 }
 
 bool greyFamily(uint8_t colour) { return (colour & 0x07) == 0x07; }
@@ -17,27 +17,29 @@ bool greyFamily(uint8_t colour) { return (colour & 0x07) == 0x07; }
 // Visible characters in their colour (grey and white on paper print as
 // black and dark grey); the background shaded where it differs in
 // lightness from what `background` prints as paper.
-void layColourRow(const DriverContext& ctx, uint8_t n) {
+void layColourRow(const DriverContext& ctx, const TextBuffers& buffers, uint8_t n) {
   uint8_t background = ctx.get(dv::background);
+  const pc::guest::DirectBytes colourMap(ctx.data, dv::textColourMap);
   for (uint8_t j = 0; j < n; ++j) {
-    uint8_t ch = rowCharacter(ctx, j);
-    uint8_t a = rowAttribute(ctx, j);
-    uint8_t fg = textColour(ctx, a & 0x0F);
-    uint8_t bg = textColour(ctx, uint8_t((a & 0x70) >> 4));
-    if (fg != bg) setEntry(ctx, Layer::Foreground, j, ch, greyFamily(fg) ? uint8_t(fg & 0x08) : fg);
+    uint8_t ch = rowCharacter(buffers, j);
+    uint8_t a = rowAttribute(buffers, j);
+    uint8_t fg = textColour(colourMap, a & 0x0F);
+    uint8_t bg = textColour(colourMap, uint8_t((a & 0x70) >> 4));
+    if (fg != bg) setEntry(buffers, Layer::Foreground, j, ch, greyFamily(fg) ? uint8_t(fg & 0x08) : fg);
     uint8_t light = greyFamily(bg) ? 1 : 0;
-    if (light != background) setEntry(ctx, Layer::Background, j, kShadeCharacter, bg);
+    if (light != background) setEntry(buffers, Layer::Background, j, kShadeCharacter, bg);
   }
 }
 
 template <typename LayRow>
 void printRows(const DriverContext& ctx, uint8_t rowLength, LayRow layRow) {
   uint8_t rows = ctx.get(dv::rows);
+  const TextBuffers buffers(ctx);
   for (uint8_t r = 0; r < rows; ++r) {
-    clearLayers(ctx);
-    readTextRow(ctx, r, rowLength);
-    layRow(rowLength);
-    printRowInPasses(ctx, rowLength);
+    clearLayers(buffers);
+    readTextRow(ctx, buffers, r, rowLength);
+    layRow(buffers, rowLength);
+    printRowInPasses(ctx, buffers, rowLength);
     if (!jobRunning(ctx)) break;
   }
 }
@@ -58,7 +60,7 @@ void printColourText(const DriverContext& ctx, uint8_t rowLength) {
   bool doubleWidth = rowLength == kRowLength40;
   if (doubleWidth) doubleWidthOn(ctx);
   buildTextColourMap(ctx);
-  printRows(ctx, rowLength, [&](uint8_t n) { layColourRow(ctx, n); });
+  printRows(ctx, rowLength, [&](const TextBuffers& buffers, uint8_t n) { layColourRow(ctx, buffers, n); });
   if (doubleWidth) doubleWidthOff(ctx);
   endPrint(ctx);
 }
@@ -68,8 +70,8 @@ void printGraphicScreenText(const DriverContext& ctx, uint8_t rowLength) {
   bool doubleWidth = rowLength == kRowLength40;
   if (doubleWidth) doubleWidthOn(ctx);
   // Only the characters the BIOS recognises, all black.
-  printRows(ctx, rowLength, [&](uint8_t n) {
-    for (uint8_t j = 0; j < n; ++j) setEntry(ctx, Layer::Foreground, j, rowCharacter(ctx, j), 0);
+  printRows(ctx, rowLength, [&](const TextBuffers& buffers, uint8_t n) {
+    for (uint8_t j = 0; j < n; ++j) setEntry(buffers, Layer::Foreground, j, rowCharacter(buffers, j), 0);
   });
   if (doubleWidth) doubleWidthOff(ctx);
   endPrint(ctx);

@@ -21,11 +21,11 @@ void endLine(const DriverContext& ctx) {
 
 // The characters with their bold and underline; true if the row has
 // reverse cells.
-bool printCharacters(const DriverContext& ctx, uint8_t n) {
+bool printCharacters(const DriverContext& ctx, const TextBuffers& buffers, uint8_t n) {
   bool reverse = false;
   for (uint8_t j = 0; j < n; ++j) {
-    uint8_t ch = rowCharacter(ctx, j);
-    uint8_t a = rowAttribute(ctx, j);
+    uint8_t ch = rowCharacter(buffers, j);
+    uint8_t a = rowAttribute(buffers, j);
     ensureBold(ctx, (a & 0x08) != 0);
     ensureUnderline(ctx, (a & 0x07) == 0x01);
     if ((a & 0x7F) == 0) ch = ' ';  // invisible cell
@@ -36,8 +36,8 @@ bool printCharacters(const DriverContext& ctx, uint8_t n) {
   return reverse;
 }
 
-void printShading(const DriverContext& ctx, uint8_t n) {
-  for (uint8_t j = 0; j < n; ++j) sendByte(ctx, isReverse(rowAttribute(ctx, j)) ? kShadeCharacter : uint8_t(' '));
+void printShading(const DriverContext& ctx, const TextBuffers& buffers, uint8_t n) {
+  for (uint8_t j = 0; j < n; ++j) sendByte(ctx, isReverse(rowAttribute(buffers, j)) ? kShadeCharacter : uint8_t(' '));
   endLine(ctx);
 }
 
@@ -48,9 +48,10 @@ void printMonoText(const DriverContext& ctx) {
   uint8_t rows = ctx.get(dv::rows);
   uint8_t columns = ctx.get(dv::columns);
   uint8_t n = columns > kRowLength80 ? kRowLength80 : columns;
+  const TextBuffers buffers(ctx);
   for (uint8_t r = 0; r < rows; ++r) {
-    readTextRow(ctx, r, kRowLength80);
-    if (printCharacters(ctx, n)) printShading(ctx, n);
+    readTextRow(ctx, buffers, r, kRowLength80);
+    if (printCharacters(ctx, buffers, n)) printShading(ctx, buffers, n);
     lineFeed(ctx);
     if (!jobRunning(ctx)) break;
   }

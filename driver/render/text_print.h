@@ -19,18 +19,43 @@ inline constexpr uint8_t kRowLength40 = 40;
 inline constexpr std::array<uint8_t, 16> kStrikeTable{0x01, 0x14, 0x44, 0x04, 0x50, 0x10, 0x40, 0x00,
                                                       0x03, 0x3C, 0xCC, 0x0C, 0xF0, 0x30, 0xC0, 0x00};
 
+// The buffers a text print works in, in the driver's data segment: the
+// row read from the screen, its foreground and background entries and
+// the four strike lines of a pass. Every cell reads and writes them
+// several times, so they are reached in place for one print (still the
+// PC's memory: see DirectBytes).
+struct TextBuffers {
+  explicit TextBuffers(const DriverContext& ctx)
+      : row(ctx.data, dv::rowBuffer),
+        foreground(ctx.data, dv::foregroundBuffer),
+        background(ctx.data, dv::backgroundBuffer),
+        strikeLines(ctx.data, dv::strikeLines) {}
+  pc::guest::DirectBytes row;
+  pc::guest::DirectBytes foreground;
+  pc::guest::DirectBytes background;
+  pc::guest::DirectBytes strikeLines;
+};
+
 // The first n cells of a row of page `page` into the row buffer, then
 // pollKeyboard.
-void readTextRow(const DriverContext& ctx, uint8_t row, uint8_t n);
-uint8_t rowCharacter(const DriverContext& ctx, uint8_t column);
-uint8_t rowAttribute(const DriverContext& ctx, uint8_t column);
+void readTextRow(const DriverContext& ctx, const TextBuffers& buffers, uint8_t row, uint8_t n);
+inline uint8_t rowCharacter(const TextBuffers& buffers, uint8_t column) {
+  return buffers.row.get(uint16_t(2 * column));
+}
+inline uint8_t rowAttribute(const TextBuffers& buffers, uint8_t column) {
+  return buffers.row.get(uint16_t(2 * column + 1));
+}
 
 // Foreground and background entries of the row being printed.
 enum class Layer { Foreground, Background };
-void clearLayers(const DriverContext& ctx);
-void setEntry(const DriverContext& ctx, Layer layer, uint8_t column, uint8_t character, uint8_t colour);
+inline void setEntry(const TextBuffers& buffers, Layer layer, uint8_t column, uint8_t character, uint8_t colour) {
+  const pc::guest::DirectBytes& entries = layer == Layer::Foreground ? buffers.foreground : buffers.background;
+  entries.set(uint16_t(2 * column), character);
+  entries.set(uint16_t(2 * column + 1), colour);
+}
+void clearLayers(const TextBuffers& buffers);
 // The row's entries in the four colour passes, then one line feed.
-void printRowInPasses(const DriverContext& ctx, uint8_t n);
+void printRowInPasses(const DriverContext& ctx, const TextBuffers& buffers, uint8_t n);
 
 // Attribute colour -> displayed IRGB colour, from the EGA palette when
 // the BIOS kept one.

@@ -13,8 +13,11 @@ namespace {
 constexpr uint8_t kPasses = 4;
 constexpr uint8_t kStrikeLines = 4;
 
-const Area& layerArea(Layer layer) {
-  return layer == Layer::Foreground ? dv::foregroundBuffer : dv::backgroundBuffer;
+// The loops below work on copies of the views: a view the compiler sees
+// whole stays in registers, where a byte written through one it only
+// points to could be any byte, the view's own included.
+pc::guest::DirectBytes layerBytes(const TextBuffers& buffers, Layer layer) {
+  return layer == Layer::Foreground ? buffers.foreground : buffers.background;
 }
 
 uint8_t clampRow(uint8_t n) { return n > kRowLength80 ? kRowLength80 : n; }
@@ -23,44 +26,48 @@ uint16_t strikeAt(uint8_t line, uint8_t column) { return uint16_t(line * kRowLen
 
 // A blank, 7Fh and FFh print as nothing; every other character gets the
 // strike bits of its colour (only the intensity in black and white).
-void normalise(const DriverContext& ctx, Layer layer, uint8_t n) {
-  const Area& a = layerArea(layer);
+void normalise(const DriverContext& ctx, const TextBuffers& buffers, Layer layer, uint8_t n) {
+  const pc::guest::DirectBytes entries = layerBytes(buffers, layer);
   bool colour = ctx.get(dv::colourPrint) == 1;
   for (uint8_t j = 0; j < n; ++j) {
-    uint8_t ch = ctx.data.byteAt(a, uint16_t(2 * j));
-    uint8_t v = ctx.data.byteAt(a, uint16_t(2 * j + 1));
-    if (ch <= 0x20 || ch == 0x7F || ch == 0xFF) {
-      setEntry(ctx, layer, j, ' ', 0);
-      continue;
-    }
+    uint8_t ch = entries.get(uint16_t(2 * j));
+    uint8_t v = entries.get(uint16_t(2 * j + 1));
+    bool blank = ch <= 0x20 || ch == 0x7F || ch == 0xFF;
     if (!colour) v &= 0x08;
-    setEntry(ctx, layer, j, ch, kStrikeTable[v & 0x0F]);
+    entries.set(uint16_t(2 * j), blank ? uint8_t(' ') : ch);
+    entries.set(uint16_t(2 * j + 1), blank ? uint8_t(0) : kStrikeTable[v & 0x0F]);
   }
 }
 
-void fillStrikeLines(const DriverContext& ctx, uint8_t pass, uint8_t n) {
-  ctx.data.fill(dv::strikeLines, ' ');
+void fillStrikeLines(const TextBuffers& buffers, uint8_t pass, uint8_t n) {
+  const pc::guest::DirectBytes lines = buffers.strikeLines;
+  for (uint16_t i = 0; i < dv::strikeLines.size; ++i) lines.set(i, ' ');
   uint8_t first = uint8_t(0x80 >> (2 * pass));
   uint8_t second = uint8_t(first >> 1);
-  for (uint8_t j = 0; j < n; ++j) {
-    for (Layer layer : {Layer::Foreground, Layer::Background}) {
-      const Area& a = layerArea(layer);
-      uint8_t ch = ctx.data.byteAt(a, uint16_t(2 * j));
-      uint8_t strikes = ctx.data.byteAt(a, uint16_t(2 * j + 1));
+  for (Layer layer : {Layer::Foreground, Layer::Background}) {
+    const pc::guest::DirectBytes entries = layerBytes(buffers, layer);
+    for (uint8_t j = 0; j < n; ++j) {
+      uint8_t ch = entries.get(uint16_t(2 * j));
+      uint8_t strikes = entries.get(uint16_t(2 * j + 1));
       uint8_t line = layer == Layer::Foreground ? 0 : 2;
-      if (strikes & first) ctx.data.setByteAt(dv::strikeLines, strikeAt(line, j), ch);
-      if (strikes & second) ctx.data.setByteAt(dv::strikeLines, strikeAt(uint8_t(line + 1), j), ch);
+      if (strikes & first) lines.set(strikeAt(line, j), ch);
+      if (strikes & second) lines.set(strikeAt(uint8_t(line + 1), j), ch);
     }
   }
 }
 
 // A strike line up to its last non-blank character, then a carriage return.
-void sendStrikeLine(const DriverContext& ctx, uint8_t line, uint8_t n) {
+void sendStrikeLine(const DriverContext& ctx, const TextBuffers& buffers, uint8_t line, uint8_t n) {
+  const pc::guest::DirectBytes lines = buffers.strikeLines;
   uint8_t length = n;
-  while (length > 0 && ctx.data.byteAt(dv::strikeLines, strikeAt(line, uint8_t(length - 1))) == ' ') --length;
+  while (length > 0 && lines.get(strikeAt(line, uint8_t(length - 1))) == ' ') --length;
   if (length == 0) return;
   PrinterRun run(ctx);
-  for (uint8_t j = 0; j < length; ++j) sendByte(ctx, ctx.data.byteAt(dv::strikeLines, strikeAt(line, j)));
+  if (const uint8_t* plain = lines.plain()) {
+    sendBytes(ctx, plain + strikeAt(line, 0), length);
+  } else {
+    for (uint8_t j = 0; j < length; ++j) sendByte(ctx, lines.get(strikeAt(line, j)));
+  }
   carriageReturn(ctx);
   run.send();
   pollKeyboard(ctx);
@@ -68,46 +75,33 @@ void sendStrikeLine(const DriverContext& ctx, uint8_t line, uint8_t n) {
 
 }  // namespace
 
-void readTextRow(const DriverContext& ctx, uint8_t row, uint8_t n) {
+void readTextRow(const DriverContext& ctx, const TextBuffers& buffers, uint8_t row, uint8_t n) {
   n = clampRow(n);
   for (uint8_t j = 0; j < n; ++j) {
     Cell cell = readBiosCell(ctx, j, row);
-    ctx.data.setByteAt(dv::rowBuffer, uint16_t(2 * j), cell.character);
-    ctx.data.setByteAt(dv::rowBuffer, uint16_t(2 * j + 1), cell.attribute);
+    buffers.row.set(uint16_t(2 * j), cell.character);
+    buffers.row.set(uint16_t(2 * j + 1), cell.attribute);
   }
   pollKeyboard(ctx);
 }
 
-uint8_t rowCharacter(const DriverContext& ctx, uint8_t column) {
-  return ctx.data.byteAt(dv::rowBuffer, uint16_t(2 * column));
-}
-uint8_t rowAttribute(const DriverContext& ctx, uint8_t column) {
-  return ctx.data.byteAt(dv::rowBuffer, uint16_t(2 * column + 1));
-}
-
-void clearLayers(const DriverContext& ctx) {
+void clearLayers(const TextBuffers& buffers) {
   for (uint8_t j = 0; j < kRowLength80; ++j) {
-    setEntry(ctx, Layer::Foreground, j, ' ', 0);
-    setEntry(ctx, Layer::Background, j, ' ', 0);
+    setEntry(buffers, Layer::Foreground, j, ' ', 0);
+    setEntry(buffers, Layer::Background, j, ' ', 0);
   }
 }
 
-void setEntry(const DriverContext& ctx, Layer layer, uint8_t column, uint8_t character, uint8_t colour) {
-  const Area& a = layerArea(layer);
-  ctx.data.setByteAt(a, uint16_t(2 * column), character);
-  ctx.data.setByteAt(a, uint16_t(2 * column + 1), colour);
-}
-
-void printRowInPasses(const DriverContext& ctx, uint8_t n) {
+void printRowInPasses(const DriverContext& ctx, const TextBuffers& buffers, uint8_t n) {
   n = clampRow(n);
-  normalise(ctx, Layer::Foreground, n);
-  normalise(ctx, Layer::Background, n);
+  normalise(ctx, buffers, Layer::Foreground, n);
+  normalise(ctx, buffers, Layer::Background, n);
   for (uint8_t pass = 0; pass < kPasses; ++pass) {
-    fillStrikeLines(ctx, pass, n);
+    fillStrikeLines(buffers, pass, n);
     pollKeyboard(ctx);
     // Selected for every pass, whether it has content or not.
     selectPassColour(ctx, pass);
-    for (uint8_t line = 0; line < kStrikeLines; ++line) sendStrikeLine(ctx, line, n);
+    for (uint8_t line = 0; line < kStrikeLines; ++line) sendStrikeLine(ctx, buffers, line, n);
   }
   lineFeed(ctx);
 }

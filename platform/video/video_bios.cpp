@@ -21,7 +21,8 @@ VideoBios::VideoBios(Machine& machine, VideoHardware& hw, bool egaSaveArea)
     : m_(machine), hw_(hw), egaSaveArea_(egaSaveArea) {}
 
 void VideoBios::powerOn() {
-  FarPtr entry = m_.registerRomRoutine([this](Regs& r) { handle(r); });
+  // A routine of the machine's own: a text print makes two calls a cell.
+  FarPtr entry = m_.registerRomRoutine(nativeRoutine<&VideoBios::handle>(this));
   m_.setVector(0x10, entry);
   m_.setVector(0x1D, kVideoParameterTable);
   m_.setVector(0x1F, FarPtr{});
