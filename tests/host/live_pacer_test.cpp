@@ -10,13 +10,13 @@
 #include "host/live/live_pacer.h"
 #include "host/pc_runner.h"
 #include "platform/bios/bios.h"
+#include "tests/host/live_fixture.h"
 
 namespace host::live {
 namespace {
 
-struct FakeClock : LiveClock {
-  uint64_t ms = 5000;
-  uint64_t nowMs() override { return ms; }
+struct FakeClock : fixture::FakeClock {
+  FakeClock() : fixture::FakeClock(5000) {}
 };
 
 // A PC of BIOS data, timer and keyboard, paced by a fake clock.

@@ -13,14 +13,12 @@
 #include "host/live/live_title.h"
 #include "host/live/window_keys.h"
 #include "host/printout.h"
+#include "tests/host/live_fixture.h"
 
 namespace host::live {
 namespace {
 
-struct FakeClock : LiveClock {
-  uint64_t ms = 1000;
-  uint64_t nowMs() override { return ms; }
-};
+using fixture::FakeClock;
 
 // Paper as the renderer lays it out, small: one page of 100 rows for every
 // ten bytes begun, 8 grey rows between pages, each page's dots the number

@@ -13,31 +13,19 @@
 #include "host/live/live_plan.h"
 #include "host/live/live_session.h"
 #include "tests/host/dumpo_pc_process.h"
+#include "tests/host/live_fixture.h"
 
 namespace host::live {
 namespace {
 
 namespace fs = std::filesystem;
 using live::HostKey;
+using fixture::FakeClock;
+constexpr auto fileText = fixture::fileBytes;
 
-struct FakeClock : live::LiveClock {
-  uint64_t ms = 1000;
-  uint64_t nowMs() override { return ms; }
-};
 
-fs::path freshFolder(const std::string& name) {
-  fs::path folder = fs::temp_directory_path() / ("dumpo-live-session-" + std::to_string(::getpid())) / name;
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  return folder;
-}
+fs::path freshFolder(const std::string& name) { return fixture::freshFolder("live-session", name); }
 
-std::string fileText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The session a window runs, its wall clock in the test's hand.
 struct KeyboardSession {

@@ -17,6 +17,7 @@
 #include "host/png_reader.h"
 #include "host/printout.h"
 #include "host/live/live_session.h"
+#include "tests/host/live_fixture.h"
 #include "tests/host/png_bytes.h"
 #include "tests/png_read_back.h"
 
@@ -25,25 +26,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using live::HostKey;
+using fixture::FakeClock;
+using fixture::fileBytes;
 
-struct FakeClock : live::LiveClock {
-  uint64_t ms = 1000;
-  uint64_t nowMs() override { return ms; }
-};
 
-fs::path freshFolder(const std::string& name) {
-  fs::path folder = fs::temp_directory_path() / ("dumpo-live-window-" + std::to_string(::getpid())) / name;
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  return folder;
-}
+fs::path freshFolder(const std::string& name) { return fixture::freshFolder("live-window", name); }
 
-std::string fileBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // A print of the driver, made by the script before the PC goes live.
 constexpr const char* kPrintedScript =

@@ -14,29 +14,16 @@
 #include "host/web/page_files.h"
 #include "host/web/picture_fit.h"
 #include "host/web/web_pc.h"
+#include "tests/host/live_fixture.h"
 
 namespace host::web {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct FakeClock : live::LiveClock {
-  uint64_t ms = 1000;
-  uint64_t nowMs() override { return ms; }
-};
-
-fs::path freshFolder(const std::string& name) {
-  fs::path folder = fs::temp_directory_path() / ("dumpo-web-pc-" + std::to_string(::getpid())) / name;
-  fs::remove_all(folder);
-  return folder;
-}
-
-std::string fileText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using live::fixture::FakeClock;
+constexpr auto fileText = live::fixture::fileBytes;
+fs::path freshFolder(const std::string& name) { return live::fixture::freshFolder("web-pc", name); }
 
 // Lets wall time pass in 10 ms steps until the PC waits for a key again
 // with every key taken (at most a minute of it).
