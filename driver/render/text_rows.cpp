@@ -1,5 +1,7 @@
 // Reading a text row through the BIOS, and printing a row's foreground
 // and background entries as overprinted lines in the four colour passes.
+#include <algorithm>
+
 #include "driver/core/keyboard.h"
 #include "driver/printer/channel.h"
 #include "driver/printer/commands.h"
@@ -39,11 +41,35 @@ void normalise(const DriverContext& ctx, const TextBuffers& buffers, Layer layer
   }
 }
 
+// Each layer owns two of the four lines, so in place every byte of a
+// line is either its character or a blank, chosen without a branch: the
+// strike bits of a screen follow no pattern a predictor could learn.
+bool fillStrikeLinesInPlace(const TextBuffers& buffers, uint8_t first, uint8_t second, uint8_t n) {
+  uint8_t* lines = buffers.strikeLines.plain();
+  const uint8_t* foreground = buffers.foreground.plain();
+  const uint8_t* background = buffers.background.plain();
+  if (!lines || !foreground || !background) return false;
+  for (const uint8_t* entries : {foreground, background}) {
+    uint8_t* upper = lines + strikeAt(entries == foreground ? 0 : 2, 0);
+    uint8_t* lower = upper + kRowLength80;
+    for (uint8_t j = 0; j < n; ++j) {
+      uint8_t ch = entries[2 * j];
+      uint8_t strikes = entries[2 * j + 1];
+      upper[j] = (strikes & first) ? ch : uint8_t(' ');
+      lower[j] = (strikes & second) ? ch : uint8_t(' ');
+    }
+    std::fill(upper + n, upper + kRowLength80, uint8_t(' '));
+    std::fill(lower + n, lower + kRowLength80, uint8_t(' '));
+  }
+  return true;
+}
+
 void fillStrikeLines(const TextBuffers& buffers, uint8_t pass, uint8_t n) {
-  const pc::guest::DirectBytes lines = buffers.strikeLines;
-  for (uint16_t i = 0; i < dv::strikeLines.size; ++i) lines.set(i, ' ');
   uint8_t first = uint8_t(0x80 >> (2 * pass));
   uint8_t second = uint8_t(first >> 1);
+  if (fillStrikeLinesInPlace(buffers, first, second, n)) return;
+  const pc::guest::DirectBytes lines = buffers.strikeLines;
+  for (uint16_t i = 0; i < dv::strikeLines.size; ++i) lines.set(i, ' ');
   for (Layer layer : {Layer::Foreground, Layer::Background}) {
     const pc::guest::DirectBytes entries = layerBytes(buffers, layer);
     for (uint8_t j = 0; j < n; ++j) {
@@ -77,8 +103,9 @@ void sendStrikeLine(const DriverContext& ctx, const TextBuffers& buffers, uint8_
 
 void readTextRow(const DriverContext& ctx, const TextBuffers& buffers, uint8_t row, uint8_t n) {
   n = clampRow(n);
+  const pc::guest::BiosCaller bios = ctx.biosCaller();
   for (uint8_t j = 0; j < n; ++j) {
-    Cell cell = readBiosCell(ctx, j, row);
+    Cell cell = readBiosCell(ctx, bios, j, row);
     buffers.row.set(uint16_t(2 * j), cell.character);
     buffers.row.set(uint16_t(2 * j + 1), cell.attribute);
   }

@@ -16,8 +16,12 @@ void setCursor(const DriverContext& ctx, uint8_t column, uint8_t row) {
 }  // namespace
 
 Cell readBiosCell(const DriverContext& ctx, uint8_t column, uint8_t row) {
-  setCursor(ctx, column, row);
-  pc::guest::bios::Cell cell = pc::guest::bios::readCell(ctx.biosCaller(), ctx.get(dv::page));
+  return readBiosCell(ctx, ctx.biosCaller(), column, row);
+}
+
+Cell readBiosCell(const DriverContext& ctx, const pc::guest::BiosCaller& bios, uint8_t column, uint8_t row) {
+  pc::guest::bios::setCursor(bios, ctx.get(dv::page), {column, row});
+  pc::guest::bios::Cell cell = pc::guest::bios::readCell(bios, ctx.get(dv::page));
   return Cell{cell.character, cell.attribute};
 }
 

@@ -26,4 +26,23 @@ void CgaCard::out(uint16_t port, uint8_t value) {
   }
 }
 
+namespace {
+
+CgaCard& card(void* device) { return *static_cast<CgaCard*>(device); }
+uint8_t cardIn(void* device, uint16_t port) { return card(device).in(port); }
+
+}  // namespace
+
+// The CRT controller's ports are written four times for each cursor the
+// BIOS sets: they go straight to the controller.
+PortHandler CgaCard::handlerFor(uint16_t port) {
+  if (isCrtcIndexPort(port)) {
+    return PortHandler{&cardIn, [](void* c, uint16_t, uint8_t v) { card(c).crtc_.writeIndex(v); }, this};
+  }
+  if (isCrtcDataPort(port)) {
+    return PortHandler{&cardIn, [](void* c, uint16_t, uint8_t v) { card(c).crtc_.writeData(v); }, this};
+  }
+  return {};
+}
+
 }  // namespace pc

@@ -42,6 +42,7 @@ class CgaCard : public PortDevice {
 
   uint8_t in(uint16_t port) override;
   void out(uint16_t port, uint8_t value) override;
+  PortHandler handlerFor(uint16_t port) override;
   View view() const { return View{crtc_.view(), colours_}; }
 
  private:

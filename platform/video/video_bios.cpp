@@ -193,17 +193,17 @@ void VideoBios::setCursor(uint8_t page, uint8_t row, uint8_t col) {
   page &= 7;
   bda_.setByte(uint16_t(bda::kCursorPositions.offset + 2 * page), col);
   bda_.setByte(uint16_t(bda::kCursorPositions.offset + 2 * page + 1), row);
-  if (page == bda_.byte(bda::kActivePage)) updateHardwareCursor();
+  if (page == bda_.byte(bda::kActivePage)) moveHardwareCursor(CursorPosition{col, row});
 }
 
 VideoBios::CursorPosition VideoBios::cursorOf(uint8_t page) {
   return CursorPosition{bda_.byte(uint16_t(bda::kCursorPositions.offset + 2 * page)), bda_.byte(uint16_t(bda::kCursorPositions.offset + 2 * page + 1))};
 }
 
-void VideoBios::updateHardwareCursor() {
-  uint8_t page = bda_.byte(bda::kActivePage) & 7;
-  auto [col, row] = cursorOf(page);
-  uint16_t address = uint16_t(bda_.word(bda::kPageStart) / 2 + row * columns() + col);
+void VideoBios::updateHardwareCursor() { moveHardwareCursor(cursorOf(bda_.byte(bda::kActivePage) & 7)); }
+
+void VideoBios::moveHardwareCursor(CursorPosition at) {
+  uint16_t address = uint16_t(bda_.word(bda::kPageStart) / 2 + at.row * columns() + at.col);
   writeCrtcWord(activeCrtcPort(), crtc_regs::kCursorHigh, address);
 }
 

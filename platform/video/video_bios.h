@@ -66,6 +66,8 @@ class VideoBios {
   };
   CursorPosition cursorOf(uint8_t page);
   void updateHardwareCursor();
+  // The active page's cursor, just set to `at`, into the CRT controller.
+  void moveHardwareCursor(CursorPosition at);
   void selectPage(uint8_t page);
   void scroll(bool up, uint8_t lines, uint8_t attr, uint8_t top, uint8_t left, uint8_t bottom, uint8_t right);
   void readCharAttr(Regs& regs);
