@@ -82,11 +82,13 @@ void Machine::mapPorts(uint16_t first, uint16_t last, PortDevice* device) {
   }
 }
 
-NativeRoutine Machine::findRoutineSlow(uint32_t address) {
+const NativeRoutine& Machine::findRoutineSlow(uint32_t address) {
+  static const NativeRoutine kNone{};
   auto it = routines_.find(address);
-  if (it == routines_.end()) return NativeRoutine{};
-  routineCache_[cacheSlot(address)] = CachedRoutine{address, it->second->native};
-  return it->second->native;
+  if (it == routines_.end()) return kNone;
+  CachedRoutine& slot = routineCache_[cacheSlot(address)];
+  slot = CachedRoutine{address, it->second->native};
+  return slot.routine;
 }
 
 void Machine::storeRoutine(FarPtr at, std::unique_ptr<StoredRoutine> stored) {

@@ -206,6 +206,12 @@ class Machine {
   uint8_t* plainRam(uint16_t seg, uint16_t off, uint16_t size);
   // Plain RAM behind the address space (what no device covers).
   uint8_t* ram() { return ram_.data(); }
+  // The first page (vector table, BIOS data area) to read in place: no
+  // device may cover it (see mapMemory) but the trace's vector watch,
+  // which reads plain RAM and only looks at writes. Writes go through
+  // write8() and write16(), where the watch sees them.
+  const uint8_t* firstPage() const { return ram_.data(); }
+  static constexpr uint32_t kFirstPageSize = 1u << 12;
 
   // ---- ports ------------------------------------------------------------
   // A port access costs time and is an interrupt window. While nothing
@@ -411,7 +417,9 @@ class Machine {
     runRoutine(target, regs, kind, number);
   }
   void runRoutine(FarPtr target, Regs& regs, CallKind kind, int number) {
-    const NativeRoutine routine = findRoutine(target.linearAddress());
+    // A reference into the cache: the call and context are read before the
+    // call, so a routine that unregisters itself leaves them valid.
+    const NativeRoutine& routine = findRoutine(target.linearAddress());
     if (!routine.call) [[unlikely]] noRoutineAt(target, kind, number);
     if (++depth_ > kMaxNesting) [[unlikely]] nestedTooDeeply();
     bool wasEnabled = interruptsEnabled_;
@@ -475,12 +483,13 @@ class Machine {
     NativeRoutine routine;
   };
   std::array<CachedRoutine, 64> routineCache_{};
-  NativeRoutine findRoutine(uint32_t address) {
+  const NativeRoutine& findRoutine(uint32_t address) {
     const CachedRoutine& slot = routineCache_[cacheSlot(address)];
     return slot.address == address ? slot.routine : findRoutineSlow(address);
   }
   static size_t cacheSlot(uint32_t address) { return (address ^ (address >> 6) ^ (address >> 12)) & 63; }
-  NativeRoutine findRoutineSlow(uint32_t address);
+  // Fills the cache slot and returns its routine (an empty one where none is).
+  const NativeRoutine& findRoutineSlow(uint32_t address);
   uint16_t nextRomOffset_ = 0x1000;
 
   bool interruptsEnabled_ = true;

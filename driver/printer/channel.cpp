@@ -14,8 +14,6 @@ constexpr uint8_t kPrinterService = 0x17;
 constexpr uint8_t kSerialService = 0x14;
 constexpr uint8_t kPrinterTimeOut = 0x01;  // printer status bit 0
 constexpr uint8_t kSerialTimeOut = 0x80;   // line status bit 7
-// A pass line of the widest print: 3 bytes a column, 8 inches at 180 dpi.
-constexpr size_t kHeldBytes = 8192;
 
 // Sender of each `port` value; 0 (no port) has none.
 constexpr uint16_t kSenderOfPort[] = {sender::kNull,      sender::kParallel0, sender::kParallel1,
@@ -90,7 +88,7 @@ void sendEach(const DriverContext& ctx, const uint8_t* bytes, size_t count) {
   for (size_t i = 0; i < count; ++i) sendByteNow(ctx, bytes[i]);
 }
 
-PrinterRun::PrinterRun(const DriverContext& ctx) : ctx_(ctx), bytes_(kHeldBytes) {
+PrinterRun::PrinterRun(const DriverContext& ctx, size_t expected) : ctx_(ctx), bytes_(expected) {
   ctx_.heldBytes = &bytes_;
 }
 

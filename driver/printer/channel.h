@@ -46,7 +46,11 @@ void sendString(const DriverContext& ctx, const char* s);
 // wait between them (the lines of a pass).
 class PrinterRun {
  public:
-  explicit PrinterRun(const DriverContext& ctx);
+  // A pass line of the widest print: 3 bytes a column, 8 inches at 180 dpi.
+  static constexpr size_t kWidestLine = 8192;
+  // `expected`: the bytes a run is likely to hold (it grows past them);
+  // a short one comes from the allocator's small, quick lists.
+  explicit PrinterRun(const DriverContext& ctx, size_t expected = kWidestLine);
   ~PrinterRun();  // what was not sent is dropped: only on the way out of an error
   PrinterRun(const PrinterRun&) = delete;
   PrinterRun& operator=(const PrinterRun&) = delete;

@@ -26,11 +26,28 @@ uint8_t clampRow(uint8_t n) { return n > kRowLength80 ? kRowLength80 : n; }
 
 uint16_t strikeAt(uint8_t line, uint8_t column) { return uint16_t(line * kRowLength80 + column); }
 
+// In place and without a branch, as the strike lines below: which
+// characters are blank follows no pattern a predictor could learn.
+void normaliseInPlace(uint8_t* entries, uint8_t colourMask, uint8_t n) {
+  for (uint8_t j = 0; j < n; ++j) {
+    uint8_t ch = entries[2 * j];
+    uint8_t v = uint8_t(entries[2 * j + 1] & colourMask);
+    bool blank = ch <= 0x20 || ch == 0x7F || ch == 0xFF;
+    entries[2 * j] = blank ? uint8_t(' ') : ch;
+    entries[2 * j + 1] = blank ? uint8_t(0) : kStrikeTable[v];
+  }
+}
+
 // A blank, 7Fh and FFh print as nothing; every other character gets the
 // strike bits of its colour (only the intensity in black and white).
 void normalise(const DriverContext& ctx, const TextBuffers& buffers, Layer layer, uint8_t n) {
   const pc::guest::DirectBytes entries = layerBytes(buffers, layer);
-  bool colour = ctx.get(dv::colourPrint) == 1;
+  const uint8_t colourMask = ctx.get(dv::colourPrint) == 1 ? 0x0F : 0x08;
+  if (uint8_t* plain = entries.plain()) {
+    normaliseInPlace(plain, colourMask, n);
+    return;
+  }
+  bool colour = colourMask == 0x0F;
   for (uint8_t j = 0; j < n; ++j) {
     uint8_t ch = entries.get(uint16_t(2 * j));
     uint8_t v = entries.get(uint16_t(2 * j + 1));
@@ -88,7 +105,7 @@ void sendStrikeLine(const DriverContext& ctx, const TextBuffers& buffers, uint8_
   uint8_t length = n;
   while (length > 0 && lines.get(strikeAt(line, uint8_t(length - 1))) == ' ') --length;
   if (length == 0) return;
-  PrinterRun run(ctx);
+  PrinterRun run(ctx, kRowLength80 + 8);  // the line and its carriage return
   if (const uint8_t* plain = lines.plain()) {
     sendBytes(ctx, plain + strikeAt(line, 0), length);
   } else {

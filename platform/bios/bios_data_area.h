@@ -14,7 +14,7 @@ constexpr uint32_t kTicksPerDay = 0x1800B0;
 // The BIOS data area as the BIOS routines read and write it.
 class Area {
  public:
-  explicit Area(Machine& m) : m_(m) {}
+  explicit Area(Machine& m) : m_(m), low_(m.firstPage() + kSegment * 16) {}
   uint8_t byte(ByteField f) const { return byte(f.offset); }
   uint16_t word(WordField f) const { return word(f.offset); }
   uint32_t dword(DwordField f) const { return dword(f.offset); }
@@ -25,8 +25,11 @@ class Area {
 
   // Places computed at run time: table entries, the keyboard buffer slot
   // a head or tail pointer names.
-  uint8_t byte(uint16_t off) const { return m_.read8(kSegment, off); }
-  uint16_t word(uint16_t off) const { return m_.read16(kSegment, off); }
+  // The data area lies in the machine's first page, read in place.
+  uint8_t byte(uint16_t off) const { return off < kInPlace ? low_[off] : m_.read8(kSegment, off); }
+  uint16_t word(uint16_t off) const {
+    return off < kInPlace - 1 ? uint16_t(low_[off] | low_[off + 1] << 8) : m_.read16(kSegment, off);
+  }
   uint32_t dword(uint16_t off) const { return word(off) | uint32_t(word(uint16_t(off + 2))) << 16; }
   void setByte(uint16_t off, uint8_t v) const { m_.write8(kSegment, off, v); }
   void setWord(uint16_t off, uint16_t v) const { m_.write16(kSegment, off, v); }
@@ -39,7 +42,9 @@ class Area {
   }
 
  private:
+  static constexpr uint16_t kInPlace = uint16_t(Machine::kFirstPageSize - kSegment * 16);
   Machine& m_;
+  const uint8_t* low_;
 };
 
 }  // namespace pc::bda

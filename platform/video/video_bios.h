@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/bios/bios_data_area.h"
+#include "platform/guest/video_ports.h"
 #include "platform/machine.h"
 #include "platform/video/video_hardware.h"
 #include "platform/video/video_modes.h"
@@ -49,7 +50,16 @@ class VideoBios {
   // The CRT controller index port of the active display.
   uint16_t activeCrtcPort();
   uint8_t* textRam(uint32_t& mask);
-  const ModeInfo* modeInfo() { return findMode(bda_.byte(bda::kVideoMode)); }
+  // The mode the BIOS data names, looked up again only when that byte
+  // changes (a program may rewrite it).
+  const ModeInfo* modeInfo() {
+    uint8_t mode = bda_.byte(bda::kVideoMode);
+    if (mode != lookedUpMode_) {
+      lookedUpMode_ = mode;
+      lookedUpInfo_ = findMode(mode);
+    }
+    return lookedUpInfo_;
+  }
   uint32_t pageStart(uint8_t page) { return uint32_t(page) * bda_.word(bda::kPageSize); }
   uint8_t columns() { return uint8_t(bda_.word(bda::kColumns)); }
   uint8_t lastRow() { return hw_.ega() && bda_.byte(bda::kRowsMinusOne) ? bda_.byte(bda::kRowsMinusOne) : 24; }
@@ -91,9 +101,15 @@ class VideoBios {
 
   // ---- programming the cards (video_bios_modes.cpp) ---------------------
   // Through the card's ports, as ROM code does: each access takes the
-  // time of a port access.
-  void writeCrtc(uint16_t indexPort, uint8_t reg, uint8_t value);
-  void writeCrtcWord(uint16_t indexPort, uint8_t highReg, uint16_t value);
+  // time of a port access. Inline: setting the cursor makes four a cell.
+  void writeCrtc(uint16_t indexPort, uint8_t reg, uint8_t value) {
+    m_.out(indexPort, reg);
+    m_.out(uint16_t(indexPort + video_ports::kCrtcDataOffset), value);
+  }
+  void writeCrtcWord(uint16_t indexPort, uint8_t highReg, uint16_t value) {
+    writeCrtc(indexPort, highReg, uint8_t(value >> 8));
+    writeCrtc(indexPort, uint8_t(highReg + 1), uint8_t(value));
+  }
   static uint8_t modeControlFor(const ModeInfo& info);
   static uint8_t colourSelectFor(const ModeInfo& info);
   void programCgaOrMono(const ModeInfo& info, bool onMono);
@@ -113,6 +129,8 @@ class VideoBios {
   // be read back: the palette goes to the save area from here.
   std::array<uint8_t, attribute_regs::kCount> attributes_{};
   bda::Area bda_{m_};  // where the BIOS keeps its video state
+  uint16_t lookedUpMode_ = 0x100;  // none yet
+  const ModeInfo* lookedUpInfo_ = nullptr;
 };
 
 }  // namespace pc

@@ -128,16 +128,6 @@ constexpr uint8_t kSequencerSyncReset = 0x01, kSequencerRun = 0x03;
 
 }  // namespace
 
-void VideoBios::writeCrtc(uint16_t indexPort, uint8_t reg, uint8_t value) {
-  m_.out(indexPort, reg);
-  m_.out(uint16_t(indexPort + vp::kCrtcDataOffset), value);
-}
-
-void VideoBios::writeCrtcWord(uint16_t indexPort, uint8_t highReg, uint16_t value) {
-  writeCrtc(indexPort, highReg, uint8_t(value >> 8));
-  writeCrtc(indexPort, uint8_t(highReg + 1), uint8_t(value));
-}
-
 // The mode control value the BIOS gives a mode, and keeps in 0040:0065.
 uint8_t VideoBios::modeControlFor(const ModeInfo& info) {
   return info.cgaModeRegister ? info.cgaModeRegister : 0x29;

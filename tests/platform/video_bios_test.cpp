@@ -113,6 +113,36 @@ TEST(VideoBiosState, FollowsTheBiosDataAreaAProgramRewrote) {
   EXPECT_EQ(pc.m.read16(0xB8000), 0x0720);
 }
 
+// The BIOS reads its data in place and keeps the mode it looked up last:
+// a rewritten mode byte or cursor must still count at the next call, with
+// the trace's vector watch over the first page as without it.
+TEST(VideoBiosState, ReadCharacterFollowsRewrittenBiosDataWithAndWithoutTheVectorWatch) {
+  struct NoLines : TraceSink {
+    void line(std::string_view) override {}
+  } sink;
+  for (bool watched : {false, true}) {
+    SCOPED_TRACE(watched ? "vector watch on" : "no trace");
+    VideoPc pc({K::Cga});
+    if (watched) pc.m.startTrace(traceBit(TraceCategory::Vector), sink);
+    pc.int10(0x0003);
+    pc.m.write16(0xB8000 + 2 * (4 * 80 + 17), 0x1E41);
+    pc.int10(0x0200, 0, 0, 0x0411);
+    EXPECT_EQ(pc.int10(0x0800).ax, 0x1E41);
+    // Mode 6 named by the data: a graphics screen, the cell reads as noise.
+    pc::bda::biosData(pc.m).set(pc::bda::kVideoMode, 6);
+    EXPECT_EQ(pc.int10(0x0800).al(), 0);
+    pc::bda::biosData(pc.m).set(pc::bda::kVideoMode, 3);
+    EXPECT_EQ(pc.int10(0x0800).ax, 0x1E41);
+    // The cursor moved by a program, then the columns halved.
+    pc::bda::biosData(pc.m).set(pc::guest::byteOf(pc::bda::kCursorPositions, 0), 0);
+    EXPECT_EQ(pc.int10(0x0800).ax, 0x0720);
+    pc::bda::biosData(pc.m).set(pc::bda::kColumns, 40);
+    pc::bda::biosData(pc.m).set(pc::guest::byteOf(pc::bda::kCursorPositions, 0), 17);
+    pc::bda::biosData(pc.m).set(pc::guest::byteOf(pc::bda::kCursorPositions, 1), 8);
+    EXPECT_EQ(pc.int10(0x0800).ax, 0x1E41);  // 8 * 40 + 17 is the cell of 4 * 80 + 17
+  }
+}
+
 TEST(VideoBiosCursorAndPages, SetCursorAndSelectPageProgramTheController) {
   VideoPc pc({K::Cga});
   pc.int10(0x0200, 0x0000, 0, 0x0205);  // row 2, column 5 on page 0
