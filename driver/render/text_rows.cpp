@@ -1,7 +1,5 @@
 // Reading a text row through the BIOS, and printing a row's foreground
 // and background entries as overprinted lines in the four colour passes.
-#include <algorithm>
-
 #include "driver/core/keyboard.h"
 #include "driver/printer/channel.h"
 #include "driver/printer/commands.h"
@@ -26,76 +24,71 @@ uint8_t clampRow(uint8_t n) { return n > kRowLength80 ? kRowLength80 : n; }
 
 uint16_t strikeAt(uint8_t line, uint8_t column) { return uint16_t(line * kRowLength80 + column); }
 
-// In place and without a branch, as the strike lines below: which
-// characters are blank follows no pattern a predictor could learn.
-void normaliseInPlace(uint8_t* entries, uint8_t colourMask, uint8_t n) {
-  for (uint8_t j = 0; j < n; ++j) {
-    uint8_t ch = entries[2 * j];
-    uint8_t v = uint8_t(entries[2 * j + 1] & colourMask);
-    bool blank = ch <= 0x20 || ch == 0x7F || ch == 0xFF;
-    entries[2 * j] = blank ? uint8_t(' ') : ch;
-    entries[2 * j + 1] = blank ? uint8_t(0) : kStrikeTable[v];
-  }
-}
+// A buffer's bytes in place, with the same get and set as its view, so
+// that one loop serves a buffer in plain RAM and one behind the map.
+struct PlainBytes {
+  uint8_t* at;
+  uint8_t get(uint16_t index) const { return at[index]; }
+  void set(uint16_t index, uint8_t v) const { at[index] = v; }
+};
 
 // A blank, 7Fh and FFh print as nothing; every other character gets the
 // strike bits of its colour (only the intensity in black and white).
+// Without a branch, as the strike lines below: which characters are
+// blank follows no pattern a predictor could learn.
+template <class Bytes>
+void normaliseEntries(Bytes entries, uint8_t colourMask, uint8_t n) {
+  for (uint8_t j = 0; j < n; ++j) {
+    uint8_t ch = entries.get(uint16_t(2 * j));
+    uint8_t v = uint8_t(entries.get(uint16_t(2 * j + 1)) & colourMask);
+    bool blank = ch <= 0x20 || ch == 0x7F || ch == 0xFF;
+    entries.set(uint16_t(2 * j), blank ? uint8_t(' ') : ch);
+    entries.set(uint16_t(2 * j + 1), blank ? uint8_t(0) : kStrikeTable[v]);
+  }
+}
+
 void normalise(const DriverContext& ctx, const TextBuffers& buffers, Layer layer, uint8_t n) {
   const pc::guest::DirectBytes entries = layerBytes(buffers, layer);
   const uint8_t colourMask = ctx.get(dv::colourPrint) == 1 ? 0x0F : 0x08;
   if (uint8_t* plain = entries.plain()) {
-    normaliseInPlace(plain, colourMask, n);
-    return;
-  }
-  bool colour = colourMask == 0x0F;
-  for (uint8_t j = 0; j < n; ++j) {
-    uint8_t ch = entries.get(uint16_t(2 * j));
-    uint8_t v = entries.get(uint16_t(2 * j + 1));
-    bool blank = ch <= 0x20 || ch == 0x7F || ch == 0xFF;
-    if (!colour) v &= 0x08;
-    entries.set(uint16_t(2 * j), blank ? uint8_t(' ') : ch);
-    entries.set(uint16_t(2 * j + 1), blank ? uint8_t(0) : kStrikeTable[v & 0x0F]);
+    normaliseEntries(PlainBytes{plain}, colourMask, n);
+  } else {
+    normaliseEntries(entries, colourMask, n);
   }
 }
 
-// Each layer owns two of the four lines, so in place every byte of a
-// line is either its character or a blank, chosen without a branch: the
-// strike bits of a screen follow no pattern a predictor could learn.
-bool fillStrikeLinesInPlace(const TextBuffers& buffers, uint8_t first, uint8_t second, uint8_t n) {
-  uint8_t* lines = buffers.strikeLines.plain();
-  const uint8_t* foreground = buffers.foreground.plain();
-  const uint8_t* background = buffers.background.plain();
-  if (!lines || !foreground || !background) return false;
-  for (const uint8_t* entries : {foreground, background}) {
-    uint8_t* upper = lines + strikeAt(entries == foreground ? 0 : 2, 0);
-    uint8_t* lower = upper + kRowLength80;
+// Each layer owns two of the four lines, so every byte of a line is
+// either its character or a blank, chosen without a branch: the strike
+// bits of a screen follow no pattern a predictor could learn.
+template <class Bytes>
+void fillLines(Bytes lines, Bytes foreground, Bytes background, uint8_t first, uint8_t second, uint8_t n) {
+  for (uint8_t owner = 0; owner < 2; ++owner) {
+    const Bytes& entries = owner == 0 ? foreground : background;
+    const uint16_t upper = strikeAt(uint8_t(2 * owner), 0);
+    const uint16_t lower = uint16_t(upper + kRowLength80);
     for (uint8_t j = 0; j < n; ++j) {
-      uint8_t ch = entries[2 * j];
-      uint8_t strikes = entries[2 * j + 1];
-      upper[j] = (strikes & first) ? ch : uint8_t(' ');
-      lower[j] = (strikes & second) ? ch : uint8_t(' ');
+      uint8_t ch = entries.get(uint16_t(2 * j));
+      uint8_t strikes = entries.get(uint16_t(2 * j + 1));
+      lines.set(uint16_t(upper + j), (strikes & first) ? ch : uint8_t(' '));
+      lines.set(uint16_t(lower + j), (strikes & second) ? ch : uint8_t(' '));
     }
-    std::fill(upper + n, upper + kRowLength80, uint8_t(' '));
-    std::fill(lower + n, lower + kRowLength80, uint8_t(' '));
+    for (uint8_t j = n; j < kRowLength80; ++j) {
+      lines.set(uint16_t(upper + j), ' ');
+      lines.set(uint16_t(lower + j), ' ');
+    }
   }
-  return true;
 }
 
 void fillStrikeLines(const TextBuffers& buffers, uint8_t pass, uint8_t n) {
   uint8_t first = uint8_t(0x80 >> (2 * pass));
   uint8_t second = uint8_t(first >> 1);
-  if (fillStrikeLinesInPlace(buffers, first, second, n)) return;
-  const pc::guest::DirectBytes lines = buffers.strikeLines;
-  for (uint16_t i = 0; i < dv::strikeLines.size; ++i) lines.set(i, ' ');
-  for (Layer layer : {Layer::Foreground, Layer::Background}) {
-    const pc::guest::DirectBytes entries = layerBytes(buffers, layer);
-    for (uint8_t j = 0; j < n; ++j) {
-      uint8_t ch = entries.get(uint16_t(2 * j));
-      uint8_t strikes = entries.get(uint16_t(2 * j + 1));
-      uint8_t line = layer == Layer::Foreground ? 0 : 2;
-      if (strikes & first) lines.set(strikeAt(line, j), ch);
-      if (strikes & second) lines.set(strikeAt(uint8_t(line + 1), j), ch);
-    }
+  uint8_t* lines = buffers.strikeLines.plain();
+  uint8_t* foreground = buffers.foreground.plain();
+  uint8_t* background = buffers.background.plain();
+  if (lines && foreground && background) {
+    fillLines(PlainBytes{lines}, PlainBytes{foreground}, PlainBytes{background}, first, second, n);
+  } else {
+    fillLines(buffers.strikeLines, buffers.foreground, buffers.background, first, second, n);
   }
 }
 
