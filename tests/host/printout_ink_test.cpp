@@ -17,6 +17,7 @@
 #include "host/printout_ink.h"
 #include "host/printout_paper.h"
 #include "host/printout_ribbon.h"
+#include "tests/host/printout_golden.h"
 #include "tests/png_read_back.h"
 #include "tests/printout_streams.h"
 
@@ -218,34 +219,12 @@ pc::DisplayImage goldenPicture(const pc::test::PrintoutStream& stream) {
   return cut;
 }
 
-// Soft edges may round a little differently from one build to the next;
-// a dot moved or a colour changed is far more than this.
-constexpr int kChannelTolerance = 10;
-constexpr double kShareOfDotsBeyond = 0.002;
+constexpr test::GoldenTolerance kInkTolerance{10, 0.002};
 
 TEST(PrintoutGoldens, SmallStreamsLookAsTheirGoldenPictures) {
-  const fs::path goldens = fs::path(DUMPO_TEST_DATA) / "printout";
-  // DUMPO_UPDATE_PRINTOUT_GOLDENS=1 rewrites them; review them by eye.
-  const bool update = std::getenv("DUMPO_UPDATE_PRINTOUT_GOLDENS") != nullptr;
   for (const pc::test::PrintoutStream& stream : pc::test::goldenStreams()) {
     SCOPED_TRACE(stream.name);
-    const pc::DisplayImage actual = goldenPicture(stream);
-    const fs::path golden = goldens / (std::string(stream.name) + ".png");
-    if (update) writePng(golden, actual);
-    const pc::DisplayImage expected = pc::test::readPngFile(golden);
-    ASSERT_EQ(expected.width, actual.width);
-    ASSERT_EQ(expected.height, actual.height);
-    size_t beyond = 0;
-    for (size_t i = 0; i < actual.rgb.size(); ++i) {
-      Rgb a = rgbOf(actual.rgb[i]), e = rgbOf(expected.rgb[i]);
-      int worst = std::max({std::abs(a.r - e.r), std::abs(a.g - e.g), std::abs(a.b - e.b)});
-      beyond += worst > kChannelTolerance;
-    }
-    if (double(beyond) > kShareOfDotsBeyond * double(actual.rgb.size())) {
-      writePng(std::string(stream.name) + ".actual.png", actual);
-      ADD_FAILURE() << beyond << " dots differ from " << golden << "; this run's picture is "
-                    << fs::absolute(std::string(stream.name) + ".actual.png");
-    }
+    test::expectLikeGolden(goldenPicture(stream), stream.name, kInkTolerance);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "host/printout_draft_font.h"
 #include "host/printout_lq_font.h"
 #include "host/printout_typeface.h"
+#include "tests/host/printout_golden.h"
 #include "tests/png_read_back.h"
 
 namespace host {
@@ -258,8 +259,7 @@ std::vector<TextGolden> textGoldens() {
   };
 }
 
-constexpr int kChannelTolerance = 24;
-constexpr double kShareOfDotsBeyond = 0.004;
+constexpr test::GoldenTolerance kTextTolerance{24, 0.004};
 
 pc::DisplayImage cut(const pc::DisplayImage& page, int width, int height) {
   pc::DisplayImage region{width, height, {}};
@@ -270,31 +270,10 @@ pc::DisplayImage cut(const pc::DisplayImage& page, int width, int height) {
   return region;
 }
 
-int worstChannel(uint32_t a, uint32_t b) {
-  int worst = 0;
-  for (int shift : {16, 8, 0}) worst = std::max(worst, std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)));
-  return worst;
-}
-
 TEST(PrintoutTypefaceGoldens, TextLooksAsItsGoldenPicture) {
-  const fs::path goldens = fs::path(DUMPO_TEST_DATA) / "printout";
-  // DUMPO_UPDATE_PRINTOUT_GOLDENS=1 rewrites them; review them by eye.
-  const bool update = std::getenv("DUMPO_UPDATE_PRINTOUT_GOLDENS") != nullptr;
   for (const TextGolden& g : textGoldens()) {
     SCOPED_TRACE(g.name);
-    const pc::DisplayImage actual = cut(print(g.bytes, g.pins), g.width, g.height);
-    const fs::path golden = goldens / (std::string(g.name) + ".png");
-    if (update) writePng(golden, actual);
-    const pc::DisplayImage expected = pc::test::readPngFile(golden);
-    ASSERT_EQ(expected.width, actual.width);
-    ASSERT_EQ(expected.height, actual.height);
-    size_t beyond = 0;
-    for (size_t i = 0; i < actual.rgb.size(); ++i) beyond += worstChannel(actual.rgb[i], expected.rgb[i]) > kChannelTolerance;
-    if (double(beyond) > kShareOfDotsBeyond * double(actual.rgb.size())) {
-      writePng(std::string(g.name) + ".actual.png", actual);
-      ADD_FAILURE() << beyond << " dots differ from " << golden << "; this run's picture is "
-                    << fs::absolute(std::string(g.name) + ".actual.png");
-    }
+    test::expectLikeGolden(cut(print(g.bytes, g.pins), g.width, g.height), g.name, kTextTolerance);
   }
 }
 
