@@ -456,9 +456,12 @@ class Machine {
   static uint8_t noDeviceIn(void*, uint16_t) { return 0xFF; }
   static void noDeviceOut(void*, uint16_t, uint8_t) {}
   void leaveRoutine(bool wasEnabled) {
-    if (--depth_ == 0 && !retired_.empty()) retired_.clear();
+    if (--depth_ == 0 && !retired_.empty()) [[unlikely]] releaseRetired();
     interruptsEnabled_ = wasEnabled;
   }
+  // Out of line: freeing routines is rare, and inline it would make every
+  // call site keep more registers.
+  [[gnu::noinline]] void releaseRetired() { retired_.clear(); }
 
   std::vector<uint8_t> ram_;
   std::array<MemoryDevice*, (kMemorySize >> kPageShift)> memoryMap_{};

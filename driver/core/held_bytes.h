@@ -1,6 +1,9 @@
 // The printer bytes of a pass line held back to go out as one run: a
 // buffer the size of the widest line, filled a byte at a time with no
 // more than a compare and a store, and grown should a line be longer.
+// A short line (a text strike line) stays in the object itself: a text
+// print makes hundreds of them, and the allocator would cost more than
+// the line.
 #pragma once
 
 #include <algorithm>
@@ -12,7 +15,11 @@ namespace dumpo {
 
 class HeldBytes {
  public:
-  explicit HeldBytes(size_t capacity) : storage_(std::unique_ptr<uint8_t[]>(new uint8_t[capacity])), capacity_(capacity) {
+  static constexpr size_t kInlineCapacity = 128;
+
+  explicit HeldBytes(size_t capacity) : capacity_(std::max(capacity, kInlineCapacity)) {
+    if (capacity_ > kInlineCapacity) heap_ = std::unique_ptr<uint8_t[]>(new uint8_t[capacity_]);
+    begin_ = heap_ ? heap_.get() : inline_;
     clear();
   }
   HeldBytes(const HeldBytes&) = delete;
@@ -41,10 +48,10 @@ class HeldBytes {
     }
     next_ = at + (count == 3 ? 3 : 1);
   }
-  const uint8_t* data() const { return storage_.get(); }
-  size_t size() const { return size_t(next_ - storage_.get()); }
+  const uint8_t* data() const { return begin_; }
+  size_t size() const { return size_t(next_ - begin_); }
   void clear() {
-    next_ = storage_.get();
+    next_ = begin_;
     end_ = next_ + capacity_;
   }
 
@@ -53,14 +60,17 @@ class HeldBytes {
     size_t used = size();
     size_t capacity = std::max(2 * capacity_, used + more);
     auto bigger = std::unique_ptr<uint8_t[]>(new uint8_t[capacity]);
-    std::copy_n(storage_.get(), used, bigger.get());
-    storage_ = std::move(bigger);
+    std::copy_n(begin_, used, bigger.get());
+    heap_ = std::move(bigger);
+    begin_ = heap_.get();
     capacity_ = capacity;
-    next_ = storage_.get() + used;
-    end_ = storage_.get() + capacity_;
+    next_ = begin_ + used;
+    end_ = begin_ + capacity_;
   }
 
-  std::unique_ptr<uint8_t[]> storage_;
+  uint8_t inline_[kInlineCapacity];
+  std::unique_ptr<uint8_t[]> heap_;
+  uint8_t* begin_ = nullptr;
   size_t capacity_;
   uint8_t* next_ = nullptr;
   uint8_t* end_ = nullptr;

@@ -49,7 +49,7 @@ class PrinterRun {
   // A pass line of the widest print: 3 bytes a column, 8 inches at 180 dpi.
   static constexpr size_t kWidestLine = 8192;
   // `expected`: the bytes a run is likely to hold (it grows past them);
-  // a short one comes from the allocator's small, quick lists.
+  // a short one is held in the run itself.
   explicit PrinterRun(const DriverContext& ctx, size_t expected = kWidestLine);
   ~PrinterRun();  // what was not sent is dropped: only on the way out of an error
   PrinterRun(const PrinterRun&) = delete;

@@ -1,4 +1,6 @@
 // Colour text screens and graphics screens printed as characters.
+#include <array>
+
 #include "driver/core/job_status.h"
 #include "driver/printer/commands.h"
 #include "driver/render/text_print.h"
@@ -8,10 +10,6 @@ namespace dumpo {
 
 namespace {
 
-uint8_t textColour(const pc::guest::DirectBytes& colourMap, uint8_t number) {
-  return colourMap.get(uint16_t(number & 0x0F));
-}
-
 bool greyFamily(uint8_t colour) { return (colour & 0x07) == 0x07; }
 
 // Visible characters in their colour (grey and white on paper print as
@@ -19,16 +17,21 @@ bool greyFamily(uint8_t colour) { return (colour & 0x07) == 0x07; }
 // lightness from what `background` prints as paper.
 void layColourRow(const DriverContext& ctx, const TextBuffers& buffers, uint8_t n) {
   uint8_t background = ctx.get(dv::background);
-  const pc::guest::DirectBytes colourMap(ctx.data, dv::textColourMap);
-  for (uint8_t j = 0; j < n; ++j) {
-    uint8_t ch = rowCharacter(buffers, j);
-    uint8_t a = rowAttribute(buffers, j);
-    uint8_t fg = textColour(colourMap, a & 0x0F);
-    uint8_t bg = textColour(colourMap, uint8_t((a & 0x70) >> 4));
-    if (fg != bg) setEntry(buffers, Layer::Foreground, j, ch, greyFamily(fg) ? uint8_t(fg & 0x08) : fg);
-    uint8_t light = greyFamily(bg) ? 1 : 0;
-    if (light != background) setEntry(buffers, Layer::Background, j, kShadeCharacter, bg);
-  }
+  // The map read once for the row: its 16 bytes serve 80 cells.
+  const pc::guest::DirectBytes mapBytes(ctx.data, dv::textColourMap);
+  std::array<uint8_t, 16> colourMap;
+  for (uint8_t i = 0; i < 16; ++i) colourMap[i] = mapBytes.get(i);
+  withTextBytes(buffers, [&](const auto& bytes) {
+    for (uint8_t j = 0; j < n; ++j) {
+      uint8_t ch = bytes.character(j);
+      uint8_t a = bytes.attribute(j);
+      uint8_t fg = colourMap[a & 0x0F];
+      uint8_t bg = colourMap[(a & 0x70) >> 4];
+      if (fg != bg) setEntry(bytes, Layer::Foreground, j, ch, greyFamily(fg) ? uint8_t(fg & 0x08) : fg);
+      uint8_t light = greyFamily(bg) ? 1 : 0;
+      if (light != background) setEntry(bytes, Layer::Background, j, kShadeCharacter, bg);
+    }
+  });
 }
 
 template <typename LayRow>
@@ -71,7 +74,9 @@ void printGraphicScreenText(const DriverContext& ctx, uint8_t rowLength) {
   if (doubleWidth) doubleWidthOn(ctx);
   // Only the characters the BIOS recognises, all black.
   printRows(ctx, rowLength, [&](const TextBuffers& buffers, uint8_t n) {
-    for (uint8_t j = 0; j < n; ++j) setEntry(buffers, Layer::Foreground, j, rowCharacter(buffers, j), 0);
+    withTextBytes(buffers, [&](const auto& bytes) {
+      for (uint8_t j = 0; j < n; ++j) setEntry(bytes, Layer::Foreground, j, bytes.character(j), 0);
+    });
   });
   if (doubleWidth) doubleWidthOff(ctx);
   endPrint(ctx);

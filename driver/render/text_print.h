@@ -36,6 +36,45 @@ struct TextBuffers {
   pc::guest::DirectBytes strikeLines;
 };
 
+// A buffer's bytes in place, with the same get and set as its view, so
+// that one loop serves a buffer in plain RAM and one behind the map.
+struct PlainBytes {
+  uint8_t* at;
+  uint8_t get(uint16_t index) const { return at[index]; }
+  void set(uint16_t index, uint8_t v) const { at[index] = v; }
+};
+
+// The four buffers as one kind of bytes, for the loops over a row's cells.
+// In place when all four are plain RAM, as they are but under a program
+// that maps a device over the driver: a loop over bytes in place is loads
+// and stores the compiler keeps in registers, where each view access asks
+// again whether it is in place.
+template <class Bytes>
+struct TextBytes {
+  Bytes row;
+  Bytes foreground;
+  Bytes background;
+  Bytes strikeLines;
+
+  uint8_t character(uint8_t column) const { return row.get(uint16_t(2 * column)); }
+  uint8_t attribute(uint8_t column) const { return row.get(uint16_t(2 * column + 1)); }
+  const Bytes& layer(bool foregroundLayer) const { return foregroundLayer ? foreground : background; }
+};
+
+// Calls `work` with the buffers' TextBytes, in place where it can.
+template <class Work>
+void withTextBytes(const TextBuffers& buffers, Work work) {
+  uint8_t* row = buffers.row.plain();
+  uint8_t* foreground = buffers.foreground.plain();
+  uint8_t* background = buffers.background.plain();
+  uint8_t* strikeLines = buffers.strikeLines.plain();
+  if (row && foreground && background && strikeLines) {
+    work(TextBytes<PlainBytes>{{row}, {foreground}, {background}, {strikeLines}});
+  } else {
+    work(TextBytes<pc::guest::DirectBytes>{buffers.row, buffers.foreground, buffers.background, buffers.strikeLines});
+  }
+}
+
 // The first n cells of a row of page `page` into the row buffer, then
 // pollKeyboard.
 void readTextRow(const DriverContext& ctx, const TextBuffers& buffers, uint8_t row, uint8_t n);
@@ -48,8 +87,9 @@ inline uint8_t rowAttribute(const TextBuffers& buffers, uint8_t column) {
 
 // Foreground and background entries of the row being printed.
 enum class Layer { Foreground, Background };
-inline void setEntry(const TextBuffers& buffers, Layer layer, uint8_t column, uint8_t character, uint8_t colour) {
-  const pc::guest::DirectBytes& entries = layer == Layer::Foreground ? buffers.foreground : buffers.background;
+template <class Bytes>
+void setEntry(const TextBytes<Bytes>& bytes, Layer layer, uint8_t column, uint8_t character, uint8_t colour) {
+  const Bytes& entries = bytes.layer(layer == Layer::Foreground);
   entries.set(uint16_t(2 * column), character);
   entries.set(uint16_t(2 * column + 1), colour);
 }

@@ -13,24 +13,9 @@ namespace {
 constexpr uint8_t kPasses = 4;
 constexpr uint8_t kStrikeLines = 4;
 
-// The loops below work on copies of the views: a view the compiler sees
-// whole stays in registers, where a byte written through one it only
-// points to could be any byte, the view's own included.
-pc::guest::DirectBytes layerBytes(const TextBuffers& buffers, Layer layer) {
-  return layer == Layer::Foreground ? buffers.foreground : buffers.background;
-}
-
 uint8_t clampRow(uint8_t n) { return n > kRowLength80 ? kRowLength80 : n; }
 
 uint16_t strikeAt(uint8_t line, uint8_t column) { return uint16_t(line * kRowLength80 + column); }
-
-// A buffer's bytes in place, with the same get and set as its view, so
-// that one loop serves a buffer in plain RAM and one behind the map.
-struct PlainBytes {
-  uint8_t* at;
-  uint8_t get(uint16_t index) const { return at[index]; }
-  void set(uint16_t index, uint8_t v) const { at[index] = v; }
-};
 
 // A blank, 7Fh and FFh print as nothing; every other character gets the
 // strike bits of its colour (only the intensity in black and white).
@@ -47,23 +32,16 @@ void normaliseEntries(Bytes entries, uint8_t colourMask, uint8_t n) {
   }
 }
 
-void normalise(const DriverContext& ctx, const TextBuffers& buffers, Layer layer, uint8_t n) {
-  const pc::guest::DirectBytes entries = layerBytes(buffers, layer);
-  const uint8_t colourMask = ctx.get(dv::colourPrint) == 1 ? 0x0F : 0x08;
-  if (uint8_t* plain = entries.plain()) {
-    normaliseEntries(PlainBytes{plain}, colourMask, n);
-  } else {
-    normaliseEntries(entries, colourMask, n);
-  }
-}
-
 // Each layer owns two of the four lines, so every byte of a line is
 // either its character or a blank, chosen without a branch: the strike
 // bits of a screen follow no pattern a predictor could learn.
 template <class Bytes>
-void fillLines(Bytes lines, Bytes foreground, Bytes background, uint8_t first, uint8_t second, uint8_t n) {
+void fillStrikeLines(const TextBytes<Bytes>& bytes, uint8_t pass, uint8_t n) {
+  const uint8_t first = uint8_t(0x80 >> (2 * pass));
+  const uint8_t second = uint8_t(first >> 1);
+  const Bytes lines = bytes.strikeLines;
   for (uint8_t owner = 0; owner < 2; ++owner) {
-    const Bytes& entries = owner == 0 ? foreground : background;
+    const Bytes entries = bytes.layer(owner == 0);
     const uint16_t upper = strikeAt(uint8_t(2 * owner), 0);
     const uint16_t lower = uint16_t(upper + kRowLength80);
     for (uint8_t j = 0; j < n; ++j) {
@@ -76,19 +54,6 @@ void fillLines(Bytes lines, Bytes foreground, Bytes background, uint8_t first, u
       lines.set(uint16_t(upper + j), ' ');
       lines.set(uint16_t(lower + j), ' ');
     }
-  }
-}
-
-void fillStrikeLines(const TextBuffers& buffers, uint8_t pass, uint8_t n) {
-  uint8_t first = uint8_t(0x80 >> (2 * pass));
-  uint8_t second = uint8_t(first >> 1);
-  uint8_t* lines = buffers.strikeLines.plain();
-  uint8_t* foreground = buffers.foreground.plain();
-  uint8_t* background = buffers.background.plain();
-  if (lines && foreground && background) {
-    fillLines(PlainBytes{lines}, PlainBytes{foreground}, PlainBytes{background}, first, second, n);
-  } else {
-    fillLines(buffers.strikeLines, buffers.foreground, buffers.background, first, second, n);
   }
 }
 
@@ -114,27 +79,35 @@ void sendStrikeLine(const DriverContext& ctx, const TextBuffers& buffers, uint8_
 void readTextRow(const DriverContext& ctx, const TextBuffers& buffers, uint8_t row, uint8_t n) {
   n = clampRow(n);
   const pc::guest::BiosCaller bios = ctx.biosCaller();
-  for (uint8_t j = 0; j < n; ++j) {
-    Cell cell = readBiosCell(ctx, bios, j, row);
-    buffers.row.set(uint16_t(2 * j), cell.character);
-    buffers.row.set(uint16_t(2 * j + 1), cell.attribute);
-  }
+  const uint8_t page = ctx.get(dv::page);
+  withTextBytes(buffers, [&](const auto& bytes) {
+    for (uint8_t j = 0; j < n; ++j) {
+      Cell cell = readBiosCell(bios, page, j, row);
+      bytes.row.set(uint16_t(2 * j), cell.character);
+      bytes.row.set(uint16_t(2 * j + 1), cell.attribute);
+    }
+  });
   pollKeyboard(ctx);
 }
 
 void clearLayers(const TextBuffers& buffers) {
-  for (uint8_t j = 0; j < kRowLength80; ++j) {
-    setEntry(buffers, Layer::Foreground, j, ' ', 0);
-    setEntry(buffers, Layer::Background, j, ' ', 0);
-  }
+  withTextBytes(buffers, [](const auto& bytes) {
+    for (uint8_t j = 0; j < kRowLength80; ++j) {
+      setEntry(bytes, Layer::Foreground, j, ' ', 0);
+      setEntry(bytes, Layer::Background, j, ' ', 0);
+    }
+  });
 }
 
 void printRowInPasses(const DriverContext& ctx, const TextBuffers& buffers, uint8_t n) {
   n = clampRow(n);
-  normalise(ctx, buffers, Layer::Foreground, n);
-  normalise(ctx, buffers, Layer::Background, n);
+  const uint8_t colourMask = ctx.get(dv::colourPrint) == 1 ? 0x0F : 0x08;
+  withTextBytes(buffers, [&](const auto& bytes) {
+    normaliseEntries(bytes.foreground, colourMask, n);
+    normaliseEntries(bytes.background, colourMask, n);
+  });
   for (uint8_t pass = 0; pass < kPasses; ++pass) {
-    fillStrikeLines(buffers, pass, n);
+    withTextBytes(buffers, [&](const auto& bytes) { fillStrikeLines(bytes, pass, n); });
     pollKeyboard(ctx);
     // Selected for every pass, whether it has content or not.
     selectPassColour(ctx, pass);

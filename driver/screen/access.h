@@ -23,9 +23,10 @@ Cell readCell(const DriverContext& ctx, uint8_t column, uint8_t row);
 // Through BIOS video functions 02h and 08h whatever the mode; the cursor
 // of the page is left on the cell.
 Cell readBiosCell(const DriverContext& ctx, uint8_t column, uint8_t row);
-// The same calls from a caller made once for many cells (a text row):
-// building one for each call costs more than the two calls themselves.
-Cell readBiosCell(const DriverContext& ctx, const pc::guest::BiosCaller& bios, uint8_t column, uint8_t row);
+// The same calls from a caller made once for many cells (a text row), the
+// page read once for them: building the caller and reading the page for
+// each cell costs more than the two calls themselves.
+Cell readBiosCell(const pc::guest::BiosCaller& bios, uint8_t page, uint8_t column, uint8_t row);
 // Through BIOS video functions 02h and 09h, with the cell's own attribute.
 void writeBiosCell(const DriverContext& ctx, uint8_t column, uint8_t row, Cell cell);
 void writeCell(const DriverContext& ctx, uint8_t column, uint8_t row, uint8_t character);

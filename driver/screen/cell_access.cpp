@@ -16,12 +16,12 @@ void setCursor(const DriverContext& ctx, uint8_t column, uint8_t row) {
 }  // namespace
 
 Cell readBiosCell(const DriverContext& ctx, uint8_t column, uint8_t row) {
-  return readBiosCell(ctx, ctx.biosCaller(), column, row);
+  return readBiosCell(ctx.biosCaller(), ctx.get(dv::page), column, row);
 }
 
-Cell readBiosCell(const DriverContext& ctx, const pc::guest::BiosCaller& bios, uint8_t column, uint8_t row) {
-  pc::guest::bios::setCursor(bios, ctx.get(dv::page), {column, row});
-  pc::guest::bios::Cell cell = pc::guest::bios::readCell(bios, ctx.get(dv::page));
+Cell readBiosCell(const pc::guest::BiosCaller& bios, uint8_t page, uint8_t column, uint8_t row) {
+  pc::guest::bios::setCursor(bios, page, {column, row});
+  pc::guest::bios::Cell cell = pc::guest::bios::readCell(bios, page);
   return Cell{cell.character, cell.attribute};
 }
 

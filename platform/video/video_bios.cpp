@@ -31,13 +31,6 @@ void VideoBios::powerOn() {
   setMode(monoActive() ? 7 : 3);
 }
 
-bool VideoBios::monoActive() {
-  bool wantMono = (bda_.word(bda::kEquipment) & 0x30) == 0x30;
-  if (wantMono && hw_.mono == MonoCard::None) return false;
-  if (!wantMono && hw_.colour == ColourCard::None) return true;
-  return wantMono;
-}
-
 uint16_t VideoBios::activeCrtcPort() {
   return monoActive() ? video_ports::kMonoCrtcIndex : video_ports::kColourCrtcIndex;
 }

@@ -35,7 +35,13 @@ class VideoBios {
   // True when set mode takes `mode` (a monochrome-only PC takes the colour
   // modes as its mode 7); for every other number it does nothing.
   bool takesMode(uint8_t mode);
-  bool monoActive();                        // by the equipment word
+  // By the equipment word; inline: reading or setting a cell asks it.
+  bool monoActive() {
+    bool wantMono = (bda_.word(bda::kEquipment) & 0x30) == 0x30;
+    if (wantMono && hw_.mono == MonoCard::None) return false;
+    if (!wantMono && hw_.colour == ColourCard::None) return true;
+    return wantMono;
+  }
   uint8_t currentMode() { return bda_.byte(bda::kVideoMode); }
   // Pixel access in the BIOS's current mode on page `page`; nothing for
   // text modes. Values as functions 0Ch/0Dh take and give them.
