@@ -91,8 +91,16 @@ const NativeRoutine& Machine::findRoutineSlow(uint32_t address) {
   return slot.routine;
 }
 
+const NativeRoutine& Machine::findVectorRoutineSlow(uint8_t n, uint32_t address) {
+  const NativeRoutine& found = findRoutine(address);
+  if (!found.call) return found;
+  CachedRoutine& slot = vectorCache_[n];
+  slot = CachedRoutine{address, found};
+  return slot.routine;
+}
+
 void Machine::storeRoutine(FarPtr at, std::unique_ptr<StoredRoutine> stored) {
-  routineCache_.fill(CachedRoutine{});
+  forgetCachedRoutines();
   auto it = routines_.find(at.linearAddress());
   if (it == routines_.end()) {
     routines_.emplace(at.linearAddress(), std::move(stored));
@@ -130,7 +138,7 @@ FarPtr Machine::registerRomRoutine(NativeRoutine routine) {
 }
 
 void Machine::unregisterRoutinesIn(uint32_t begin, uint32_t end) {
-  routineCache_.fill(CachedRoutine{});
+  forgetCachedRoutines();
   for (auto it = routines_.begin(); it != routines_.end();) {
     if (it->first >= begin && it->first < end) {
       // A routine may free the memory it stands in while it runs: keep
@@ -198,7 +206,7 @@ size_t Machine::intrEach(uint8_t n, Regs& regs, const uint8_t* bytes, size_t cou
 // for every byte.
 size_t Machine::runQuietly(uint8_t n, Regs& regs, const uint8_t* bytes, size_t count) {
   if (trace_.any() || irqRequest_ || pollersWant_ || depth_ >= kMaxNesting) return 0;
-  const NativeRoutine routine = findRoutine(vector(n).linearAddress());
+  const NativeRoutine routine = findVectorRoutine(n, vector(n).linearAddress());
   if (!routine.run) return 0;
   // Spans that keep the time short of the event: a tick overdue while
   // interrupts are off waits for the first routine that enables them.

@@ -419,7 +419,8 @@ class Machine {
   void runRoutine(FarPtr target, Regs& regs, CallKind kind, int number) {
     // A reference into the cache: the call and context are read before the
     // call, so a routine that unregisters itself leaves them valid.
-    const NativeRoutine& routine = findRoutine(target.linearAddress());
+    const NativeRoutine& routine = number >= 0 ? findVectorRoutine(uint8_t(number), target.linearAddress())
+                                               : findRoutine(target.linearAddress());
     if (!routine.call) [[unlikely]] noRoutineAt(target, kind, number);
     if (++depth_ > kMaxNesting) [[unlikely]] nestedTooDeeply();
     bool wasEnabled = interruptsEnabled_;
@@ -493,6 +494,19 @@ class Machine {
   static size_t cacheSlot(uint32_t address) { return (address ^ (address >> 6) ^ (address >> 12)) & 63; }
   // Fills the cache slot and returns its routine (an empty one where none is).
   const NativeRoutine& findRoutineSlow(uint32_t address);
+  // An interrupt's vector changes seldom: the routine it led to last, by
+  // the interrupt's number, is found without a hash and its call can be
+  // read while the vector is.
+  std::array<CachedRoutine, 256> vectorCache_{};
+  const NativeRoutine& findVectorRoutine(uint8_t n, uint32_t address) {
+    const CachedRoutine& slot = vectorCache_[n];
+    return slot.address == address ? slot.routine : findVectorRoutineSlow(n, address);
+  }
+  const NativeRoutine& findVectorRoutineSlow(uint8_t n, uint32_t address);
+  void forgetCachedRoutines() {
+    routineCache_.fill(CachedRoutine{});
+    vectorCache_.fill(CachedRoutine{});
+  }
   uint16_t nextRomOffset_ = 0x1000;
 
   bool interruptsEnabled_ = true;

@@ -203,6 +203,25 @@ TEST(Machine, ANativeRoutineIsCalledWhileTheVectorPointsAtIt) {
   EXPECT_THROW(m.intr(0x17, r), PcFatal);
 }
 
+// The routine a vector led to is remembered by the interrupt's number:
+// what is registered again at the same address is what every interrupt
+// that leads there calls next.
+TEST(Machine, ARoutineRegisteredAgainAtItsAddressIsCalledThroughEveryVector) {
+  Machine m;
+  std::string calls;
+  const FarPtr at{0, 0x4000};
+  m.registerRoutine(at, [&](Regs&) { calls += "first "; });
+  m.setVector(0x60, at);
+  m.setVector(0x61, at);
+  Regs r;
+  m.intr(0x60, r);
+  m.intr(0x61, r);
+  m.registerRoutine(at, [&](Regs&) { calls += "second "; });
+  m.intr(0x60, r);
+  m.intr(0x61, r);
+  EXPECT_EQ(calls, "first first second second ");
+}
+
 // A port is served by the device mapped at it: through the handlers the
 // device gives for it, else through in() and out(); a port taken off the
 // bus reads FFh and drops what is written.
