@@ -23,13 +23,18 @@ namespace {
 constexpr uint32_t kTextMemory = 0xB8000;
 constexpr int kCells = 80 * 25;
 
+enum class Screen { Colours, Blank };
+
 // CGA in 80 x 25 colour text.
 struct BenchPc : bench::DriverBenchPc {
-  BenchPc() : DriverBenchPc(pc::AdapterKind::Cga, 0x03, 1 << 20) {
-    // A screen of text in all sixteen colours on all eight backgrounds.
+  explicit BenchPc(Screen screen = Screen::Colours) : DriverBenchPc(pc::AdapterKind::Cga, 0x03, 1 << 20) {
+    // A screen of text in all sixteen colours on all eight backgrounds,
+    // or blanks in grey on black: the cost of a print that sends nothing
+    // but its frame and line feeds.
     for (int i = 0; i < kCells; ++i) {
-      m.write8(kTextMemory + 2 * i, uint8_t('A' + i % 26));
-      m.write8(kTextMemory + 2 * i + 1, uint8_t((i * 7) & 0x7F));
+      bool blank = screen == Screen::Blank;
+      m.write8(kTextMemory + 2 * i, blank ? uint8_t(' ') : uint8_t('A' + i % 26));
+      m.write8(kTextMemory + 2 * i + 1, blank ? uint8_t(0x07) : uint8_t((i * 7) & 0x7F));
     }
     using namespace dumpo;
     ctx.set(dv::mode, 3);
@@ -58,6 +63,19 @@ void ColourTextPrint(benchmark::State& state) {
 }
 BENCHMARK(ColourTextPrint)->Unit(benchmark::kMicrosecond);
 
+// The fixed part: the same print of a blank screen, every cell still read
+// through the BIOS.
+void BlankTextPrint(benchmark::State& state) {
+  BenchPc pc(Screen::Blank);
+  for (auto _ : state) {
+    pc.printed.clear();
+    dumpo::runTextPrinter(pc.ctx, uint8_t(dumpo::TextPrinter::Colour80));
+    benchmark::DoNotOptimize(pc.printed.data());
+  }
+  state.counters["bytes"] = double(pc.printed.size());
+}
+BENCHMARK(BlankTextPrint)->Unit(benchmark::kMicrosecond);
+
 void Floor(benchmark::State& state) {
   BenchPc pc;
   const size_t bytes = bytesOfOnePrint();
@@ -79,7 +97,12 @@ int main(int argc, char** argv) {
     auto floor = t.find("Floor");
     auto print = t.find("ColourTextPrint");
     if (floor == t.end() || print == t.end() || floor->second <= 0) return;
-    std::printf("\nColour text print: %.1f times the floor (%.1f us against %.1f us; target at most 10)\n",
+    auto blank = t.find("BlankTextPrint");
+    if (blank != t.end()) {
+      std::printf("\nIts fixed part, a blank screen: %.1f us (the 4000 BIOS calls that read the cells, the passes)\n",
+                  blank->second);
+    }
+    std::printf("Colour text print: %.1f times the floor (%.1f us against %.1f us; target at most 10)\n",
                 print->second / floor->second, print->second, floor->second);
   });
 }
