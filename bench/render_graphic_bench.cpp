@@ -82,8 +82,8 @@ void Floor(benchmark::State& state) {
   for (uint16_t y = 0; y < kHeight; ++y) {
     for (uint16_t x = 0; x < kWidth; ++x) {
       uint8_t v = picture(x, y);
-      for (int p = 0; p < 4; ++p) {
-        if (v & (1 << p)) planes[p][y * 80 + x / 8] |= uint8_t(0x80 >> (x & 7));
+      for (size_t p = 0; p < 4; ++p) {
+        if (v & (1u << p)) planes[p][size_t(y * 80 + x / 8)] |= uint8_t(0x80 >> (x & 7));
       }
     }
   }
@@ -95,7 +95,7 @@ void Floor(benchmark::State& state) {
         uint32_t at = y * 80 + x / 8;
         uint32_t bit = 7 - (x & 7);
         uint32_t v = 0;
-        for (int p = 3; p >= 0; --p) v = v * 2 + ((planes[p][at] >> bit) & 1);
+        for (int p = 3; p >= 0; --p) v = v * 2 + ((planes[size_t(p)][at] >> bit) & 1);
         acc += v;
       }
     }

@@ -33,8 +33,8 @@ struct BenchPc : bench::DriverBenchPc {
     // but its frame and line feeds.
     for (int i = 0; i < kCells; ++i) {
       bool blank = screen == Screen::Blank;
-      m.write8(kTextMemory + 2 * i, blank ? uint8_t(' ') : uint8_t('A' + i % 26));
-      m.write8(kTextMemory + 2 * i + 1, blank ? uint8_t(0x07) : uint8_t((i * 7) & 0x7F));
+      m.write8(kTextMemory + uint32_t(2 * i), blank ? uint8_t(' ') : uint8_t('A' + i % 26));
+      m.write8(kTextMemory + uint32_t(2 * i) + 1, blank ? uint8_t(0x07) : uint8_t((i * 7) & 0x7F));
     }
     using namespace dumpo;
     ctx.set(dv::mode, 3);
@@ -82,7 +82,7 @@ void Floor(benchmark::State& state) {
   std::vector<uint8_t> out(bytes);
   for (auto _ : state) {
     uint8_t acc = 0;
-    for (int i = 0; i < kCells; ++i) acc = uint8_t(acc + pc.m.read8(kTextMemory + 2 * i) + pc.m.read8(kTextMemory + 2 * i + 1));
+    for (int i = 0; i < kCells; ++i) acc = uint8_t(acc + pc.m.read8(kTextMemory + uint32_t(2 * i)) + pc.m.read8(kTextMemory + uint32_t(2 * i) + 1));
     for (size_t i = 0; i < bytes; ++i) out[i] = uint8_t(acc + i);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
