@@ -44,11 +44,10 @@ struct PlainBytes {
   void set(uint16_t index, uint8_t v) const { at[index] = v; }
 };
 
-// The four buffers as one kind of bytes, for the loops over a row's cells.
-// In place when all four are plain RAM, as they are but under a program
-// that maps a device over the driver: a loop over bytes in place is loads
-// and stores the compiler keeps in registers, where each view access asks
-// again whether it is in place.
+// The four buffers as one kind of bytes, for the loops over a row's cells:
+// in place when all four are plain RAM, as they are unless a device covers
+// the driver's memory. A loop over bytes in place is plain loads and
+// stores; through the views, every access asks again where its byte is.
 template <class Bytes>
 struct TextBytes {
   Bytes row;
