@@ -133,6 +133,44 @@ TEST(ColourText, EgaPaletteOnA64ColourDisplayChangesTheColours) {
   EXPECT_EQ(f.textBody(), expected.v);
 }
 
+// The row, layer and strike-line buffers are worked on in place where
+// they are plain RAM and through the memory map where a device covers
+// them; both must print the same bytes. The device here keeps the bytes
+// in the PC's RAM, so the driver's other views still meet them.
+TEST(ColourText, BuffersBehindADevicePrintWhatBuffersInPlacePrint) {
+  struct PassThrough : pc::MemoryDevice {
+    uint8_t* ram = nullptr;
+    uint64_t accesses = 0;
+    uint8_t read(uint32_t address) override {
+      ++accesses;
+      return ram[address];
+    }
+    void write(uint32_t address, uint8_t value) override {
+      ++accesses;
+      ram[address] = value;
+    }
+  };
+  auto print = [](PassThrough* device) {
+    RenderFixture f;
+    if (device) {
+      device->ram = f.m.ram();
+      f.m.mapMemory(uint32_t(f.ctx.data.segment()) * 16, 0x10000, device);
+    }
+    f.textScreen(3, 80, 3);
+    f.settings(1, 1);
+    f.screen.put(0, 0, "Gelb auf Blau", 0x1E);
+    f.screen.put(20, 1, "\x7F" "Rot\xFF" "x", 0x4C);
+    f.screen.put(70, 2, "Weiss", 0x0F);
+    runTextPrinter(f.ctx, uint8_t(TextPrinter::Colour80));
+    return f.printer.bytes;
+  };
+  PassThrough device;
+  const Bytes inPlace = print(nullptr);
+  const Bytes throughTheMap = print(&device);
+  EXPECT_GT(device.accesses, 0u);
+  EXPECT_EQ(throughTheMap, inPlace);
+}
+
 // ---- graphics screens as characters -----------------------------------
 
 TEST(GraphicScreenText, RecognisedCharactersPrintBlackUnrecognisedAsBlanks) {
