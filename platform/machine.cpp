@@ -123,16 +123,20 @@ void Machine::registerRoutine(FarPtr at, NativeRoutine routine) {
   storeRoutine(at, std::move(stored));
 }
 
-FarPtr Machine::registerRomRoutine(Routine routine) {
+FarPtr Machine::nextRomAddress() {
   FarPtr at{nextRomOffset_, 0xF000};
   nextRomOffset_ = uint16_t(nextRomOffset_ + 0x10);
+  return at;
+}
+
+FarPtr Machine::registerRomRoutine(Routine routine) {
+  FarPtr at = nextRomAddress();
   registerRoutine(at, std::move(routine));
   return at;
 }
 
 FarPtr Machine::registerRomRoutine(NativeRoutine routine) {
-  FarPtr at{nextRomOffset_, 0xF000};
-  nextRomOffset_ = uint16_t(nextRomOffset_ + 0x10);
+  FarPtr at = nextRomAddress();
   registerRoutine(at, routine);
   return at;
 }
@@ -208,11 +212,11 @@ size_t Machine::runQuietly(uint8_t n, Regs& regs, const uint8_t* bytes, size_t c
   if (trace_.any() || irqRequest_ || pollersWant_ || depth_ >= kMaxNesting) return 0;
   const NativeRoutine routine = findVectorRoutine(n, vector(n).linearAddress());
   if (!routine.run) return 0;
+  if (checkpoint_ <= now_ || (interruptsEnabled_ && nextTimerTick_ <= now_)) return 0;
   // Spans that keep the time short of the event: a tick overdue while
   // interrupts are off waits for the first routine that enables them.
   const VirtualTime toTick = nextTimerTick_ > now_ ? nextTimerTick_ - now_ - 1 : 0;
-  const VirtualTime toCheckpoint = checkpoint_ - now_ - 1;  // the checkpoint lies ahead
-  if (checkpoint_ <= now_ || (interruptsEnabled_ && nextTimerTick_ <= now_)) return 0;
+  const VirtualTime toCheckpoint = checkpoint_ - now_ - 1;
   const QuietRun quiet{interruptsEnabled_ ? std::min(toTick, toCheckpoint) : toCheckpoint, toTick, kInterruptCallCost};
   bool wasEnabled = interruptsEnabled_;
   ++depth_;

@@ -507,6 +507,8 @@ class Machine {
     routineCache_.fill(CachedRoutine{});
     vectorCache_.fill(CachedRoutine{});
   }
+  // A fresh address in F000h, 16 bytes after the last one handed out.
+  FarPtr nextRomAddress();
   uint16_t nextRomOffset_ = 0x1000;
 
   bool interruptsEnabled_ = true;
