@@ -53,20 +53,30 @@ void selectSender(const DriverContext& ctx) {
 
 namespace {
 
-// The interrupt from the driver's own stack, as every BIOS call it makes,
-// once for each byte; a time-out ends them.
-void callSender(const DriverContext& ctx, const uint8_t* bytes, size_t count) {
-  const SenderCall* call = senderCall(ctx.currentSender.get());
-  if (!call || count == 0) return;
+// The sender's interrupt from the driver's own stack, as every BIOS call
+// it makes; AL is the byte.
+pc::Regs senderRegs(const DriverContext& ctx, const SenderCall& call, uint8_t byte) {
   pc::Regs r = ctx.ownStack();
-  r.ax = uint16_t(call->function << 8);
-  r.dx = call->unit;
-  ctx.m.intrEach(call->service, r, bytes, count, call->timeOutBits);
-  if (r.ah() & call->timeOutBits) {
-    // Everything else this job sends goes into nothing.
+  r.ax = uint16_t(call.function << 8 | byte);
+  r.dx = call.unit;
+  return r;
+}
+
+// After a time-out everything else this job sends goes into nothing.
+void endOnTimeOut(const DriverContext& ctx, const SenderCall& call, const pc::Regs& r) {
+  if (r.ah() & call.timeOutBits) {
     setJobStatus(ctx, JobStatus::PrinterTimedOut);
     ctx.currentSender.set(sender::kNull);
   }
+}
+
+// The interrupt once for each byte; a time-out ends them.
+void callSender(const DriverContext& ctx, const uint8_t* bytes, size_t count) {
+  const SenderCall* call = senderCall(ctx.currentSender.get());
+  if (!call || count == 0) return;
+  pc::Regs r = senderRegs(ctx, *call, 0);
+  ctx.m.intrEach(call->service, r, bytes, count, call->timeOutBits);
+  endOnTimeOut(ctx, *call, r);
 }
 
 }  // namespace
@@ -74,14 +84,9 @@ void callSender(const DriverContext& ctx, const uint8_t* bytes, size_t count) {
 void sendByteNow(const DriverContext& ctx, uint8_t b) {
   const SenderCall* call = senderCall(ctx.currentSender.get());
   if (!call) return;
-  pc::Regs r = ctx.ownStack();
-  r.ax = uint16_t(call->function << 8 | b);
-  r.dx = call->unit;
+  pc::Regs r = senderRegs(ctx, *call, b);
   ctx.m.intr(call->service, r);
-  if (r.ah() & call->timeOutBits) {
-    setJobStatus(ctx, JobStatus::PrinterTimedOut);
-    ctx.currentSender.set(sender::kNull);
-  }
+  endOnTimeOut(ctx, *call, r);
 }
 
 void sendEach(const DriverContext& ctx, const uint8_t* bytes, size_t count) {
