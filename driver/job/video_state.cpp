@@ -50,7 +50,7 @@ void captureVideoState(const DriverContext& ctx) {
   }
 
   pc::guest::bios::VideoState state = pc::guest::bios::videoState(ctx.biosCaller());
-  uint8_t mode = uint8_t(state.mode & 0x7F);
+  uint8_t mode = state.modeNumber();
   if (mode > 8 && !acceptedEgaMode(ctx, mode)) {
     setJobStatus(ctx, JobStatus::ModeUnprintable);
     return;

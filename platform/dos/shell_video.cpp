@@ -47,7 +47,7 @@ bool isTextMode(uint8_t mode) { return mode <= kLastTextMode || mode == kMonoMod
 void clsCommand(const guest::DosClient& dos) {
   guest::BiosCaller bios = biosOf(dos);
   guest::bios::VideoState state = guest::bios::videoState(bios);
-  uint8_t mode = uint8_t(state.mode & 0x7F);
+  uint8_t mode = state.modeNumber();
   guest::SegmentView bda = bda::biosData(dos.machine());
   uint8_t rows = bda.get(bda::kRowsMinusOne) != 0 ? uint8_t(bda.get(bda::kRowsMinusOne) + 1) : kStandardRows;
   Regs r;
@@ -69,7 +69,7 @@ void modeCommand(const guest::DosClient& dos, std::string_view rest) {
     uint16_t equipment = bda.get(bda::kEquipment);
     bda.set(bda::kEquipment, uint16_t((equipment & ~kDisplayBits) | wanted.equipmentBits));
     guest::bios::setMode(bios, wanted.mode);
-    if ((guest::bios::videoState(bios).mode & 0x7F) != wanted.mode) {
+    if (guest::bios::videoState(bios).modeNumber() != wanted.mode) {
       bda.set(bda::kEquipment, equipment);  // that display is not there
       dos.writeText(1, kNotOnThisComputer);
     }

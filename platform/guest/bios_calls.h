@@ -42,6 +42,8 @@ struct VideoState {
   uint8_t mode = 0;  // as the BIOS reports it, bit 7 included
   uint8_t columns = 0;
   uint8_t page = 0;
+  // The mode without bit 7 (a mode set that kept the screen's memory).
+  uint8_t modeNumber() const { return uint8_t(mode & 0x7F); }
 };
 // Keyboard function 00h: AL = character (0 for a key without one), AH = scan code.
 struct Key {

@@ -37,7 +37,7 @@ const PictureMode* pictureMode(uint8_t mode) {
 }
 
 DisplayKind activeDisplay(const guest::BiosCaller& bios) {
-  uint8_t current = uint8_t(guest::bios::videoState(bios).mode & 0x7F);
+  uint8_t current = guest::bios::videoState(bios).modeNumber();
   bool monoActive = current == kMonoTextMode || current == kMonoGraphicsMode;
   Regs r;
   r.setAh(kEgaInformation);

@@ -95,7 +95,7 @@ DisplayImage decodePicture(const Show& show, const std::string& name, const std:
   return std::move(*image);
 }
 
-uint8_t currentMode(const guest::BiosCaller& bios) { return uint8_t(guest::bios::videoState(bios).mode & 0x7F); }
+uint8_t currentMode(const guest::BiosCaller& bios) { return guest::bios::videoState(bios).modeNumber(); }
 
 // A BIOS that does not take a mode leaves it or sets one of its own; the
 // screen goes back to what it was.
