@@ -52,8 +52,8 @@ size_t bytesOfOnePrint() {
   return pc.printed.size();
 }
 
-void ColourTextPrint(benchmark::State& state) {
-  BenchPc pc;
+void printColourText(benchmark::State& state, Screen screen) {
+  BenchPc pc(screen);
   for (auto _ : state) {
     pc.printed.clear();
     dumpo::runTextPrinter(pc.ctx, uint8_t(dumpo::TextPrinter::Colour80));
@@ -61,19 +61,13 @@ void ColourTextPrint(benchmark::State& state) {
   }
   state.counters["bytes"] = double(pc.printed.size());
 }
+
+void ColourTextPrint(benchmark::State& state) { printColourText(state, Screen::Colours); }
 BENCHMARK(ColourTextPrint)->Unit(benchmark::kMicrosecond);
 
 // The fixed part: the same print of a blank screen, every cell still read
 // through the BIOS.
-void BlankTextPrint(benchmark::State& state) {
-  BenchPc pc(Screen::Blank);
-  for (auto _ : state) {
-    pc.printed.clear();
-    dumpo::runTextPrinter(pc.ctx, uint8_t(dumpo::TextPrinter::Colour80));
-    benchmark::DoNotOptimize(pc.printed.data());
-  }
-  state.counters["bytes"] = double(pc.printed.size());
-}
+void BlankTextPrint(benchmark::State& state) { printColourText(state, Screen::Blank); }
 BENCHMARK(BlankTextPrint)->Unit(benchmark::kMicrosecond);
 
 void Floor(benchmark::State& state) {
