@@ -12,15 +12,7 @@ class DosBatchParameters : public DosFixture {
     // as a driver sees its command line.
     addProgram("SAY.COM", [this](Machine& mm, Regs& r) {
       uint8_t count = mm.read8(r.ds, 0x80);
-      std::string text = get(r.ds, 0x82, count > 0 ? count - 1u : 0u) + "\r\n";
-      put(r.ds, 0x200, text);
-      Regs w;
-      w.ax = 0x4000;
-      w.bx = 1;
-      w.cx = uint16_t(text.size());
-      w.ds = r.ds;
-      w.dx = 0x200;
-      int21(w);
+      say(r.ds, get(r.ds, 0x82, count > 0 ? count - 1u : 0u) + "\r\n");
     });
   }
 };

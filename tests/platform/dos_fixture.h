@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <deque>
 #include <filesystem>
@@ -16,6 +15,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/machine.h"
+#include "tests/platform/temp_folder.h"
 
 namespace pc::testing {
 
@@ -24,18 +24,10 @@ namespace fs = std::filesystem;
 class DosFixture : public ::testing::Test {
  protected:
   DosFixture() {
-    std::string pattern = (fs::temp_directory_path() / "dos_test_XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-    parent = pattern;
     drive = parent / "drive";
     fs::create_directory(drive);
     installFakeBios();
     dos = std::make_unique<Dos>(m, drive);
-  }
-  ~DosFixture() override {
-    std::error_code ignored;
-    fs::permissions(parent, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(parent, ignored);
   }
 
   void boot() {
@@ -151,7 +143,9 @@ class DosFixture : public ::testing::Test {
   }
 
   Machine m;
-  fs::path parent;
+  // Removed after DOS has gone, with whatever a test left in it.
+  TempFolder parentFolder{"dos_test"};
+  fs::path parent = parentFolder.path();
   fs::path drive;
   std::unique_ptr<Dos> dos;
   std::string screen;

@@ -15,6 +15,8 @@
 #include <set>
 #include <string>
 
+#include "tests/platform/temp_folder.h"
+
 namespace pc::dos {
 namespace {
 
@@ -22,14 +24,8 @@ namespace fs = std::filesystem;
 
 class WholeFile : public ::testing::Test {
  protected:
-  fs::path folder;
-
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "whole_file_test_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder); }
+  pc::testing::TempFolder temp{"whole_file_test"};
+  fs::path folder = temp.path();
 
   void given(const std::string& name, const std::string& bytes) {
     std::ofstream(folder / name, std::ios::binary) << bytes;

@@ -3,7 +3,6 @@
 // decoder, a damaged picture, a file larger than its buffer). Pictures
 // shown, printed and refused for their size run as session scripts.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,6 +16,7 @@
 #include "platform/programs/show_modes.h"
 #include "platform/programs/show_program.h"
 #include "platform/video/display_image.h"
+#include "tests/platform/temp_folder.h"
 
 namespace pc::programs {
 namespace {
@@ -61,16 +61,6 @@ TEST(ShowArguments, ModeNamesInMessages) {
 
 class ShowOnPc : public ::testing::Test {
  protected:
-  ShowOnPc() {
-    std::string pattern = (fs::temp_directory_path() / "show_test_XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-    drive = pattern;
-  }
-  ~ShowOnPc() override {
-    std::error_code ignored;
-    fs::remove_all(drive, ignored);
-  }
-
   std::unique_ptr<Pc> powerOn(std::vector<AdapterKind> adapters, PictureDecoder decoder = {}) {
     PcConfig config;
     config.video.adapters = std::move(adapters);
@@ -96,7 +86,8 @@ class ShowOnPc : public ::testing::Test {
 
   static uint8_t videoMode(Pc& pc) { return guest::bios::videoState(guest::BiosCaller(pc.machine(), Regs{})).mode; }
 
-  fs::path drive;
+  pc::testing::TempFolder driveFolder{"show_test"};
+  fs::path drive = driveFolder.path();
 };
 
 TEST_F(ShowOnPc, WithoutAModeItTakesTheBestGraphicsModeOfTheActiveDisplay) {
