@@ -266,12 +266,6 @@ TEST(VideoLoadImage, RefusesWrongSizesAndTextModes) {
   EXPECT_EQ(pc.m.read8(0xB8000), 0);  // nothing loaded
 }
 
-}  // namespace
-}  // namespace pc
-
-namespace pc {
-namespace {
-
 // The live view's blink: the cursor and blinking characters shown or not;
 // save-screen's picture is the phase with both shown.
 TEST(VideoDisplayPhase, TheCursorAndBlinkingCharactersFollowThePhase) {
