@@ -8,8 +8,6 @@
 //     Exit 0 when at most one 8 x 14 cell of dots differs, 1 otherwise.
 //   window_probe close WINDOW-ID
 //     asks the window to close as its close button does (WM_DELETE_WINDOW).
-#include <png.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,18 +19,17 @@
 #include <vector>
 
 #include "host/live/live_scale.h"
+#include "host/png_writer.h"
+#include "tests/png_read_back.h"
 
 // Last: Xlib defines macros (None, Bool, Status) that other headers use as names.
 #include <X11/Xlib.h>
 
 namespace {
 
-struct Rgb {
-  int width = 0;
-  int height = 0;
-  std::vector<uint32_t> pixels;  // 0x00RRGGBB
-  uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
-};
+uint32_t dotAt(const pc::DisplayImage& picture, int x, int y) {
+  return picture.rgb[size_t(y) * size_t(picture.width) + size_t(x)];
+}
 
 uint32_t bigEndian32(const std::string& bytes, size_t offset) {
   if (offset + 4 > bytes.size()) throw std::runtime_error("the xwd file is cut off");
@@ -53,7 +50,7 @@ int shiftOf(uint32_t mask) {
 // The header is 25 big-endian words; then the window's name, then one
 // 12-byte colour entry per colour, then the rows. Only the 32-bit true
 // colour pictures an X server of today writes are read.
-Rgb readXwd(const std::string& path) {
+pc::DisplayImage readXwd(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto word = [&](int n) { return bigEndian32(bytes, size_t(n) * 4); };
@@ -63,7 +60,7 @@ Rgb readXwd(const std::string& path) {
   if (word(1) != 7 || bitsPerPixel != 32) throw std::runtime_error(path + ": not a 32-bit xwd picture");
   size_t offset = size_t(headerSize) + size_t(colours) * 12;
   if (offset + size_t(bytesPerLine) * height > bytes.size()) throw std::runtime_error(path + ": cut off");
-  Rgb picture{int(width), int(height), {}};
+  pc::DisplayImage picture{int(width), int(height), {}};
   for (uint32_t y = 0; y < height; ++y) {
     for (uint32_t x = 0; x < width; ++x) {
       size_t p = offset + size_t(y) * bytesPerLine + size_t(x) * 4;
@@ -73,66 +70,35 @@ Rgb readXwd(const std::string& path) {
         v |= byteOrder == 0 ? b << (8 * i) : b << (8 * (3 - i));  // 0: least significant byte first
       }
       auto channel = [&](uint32_t mask) { return ((v & mask) >> shiftOf(mask)) & 0xFF; };
-      picture.pixels.push_back(channel(redMask) << 16 | channel(greenMask) << 8 | channel(blueMask));
+      picture.rgb.push_back(channel(redMask) << 16 | channel(greenMask) << 8 | channel(blueMask));
     }
   }
   return picture;
 }
 
-Rgb readPng(const std::string& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) throw std::runtime_error(path + ": " + image.message);
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
-    throw std::runtime_error(path + ": " + image.message);
-  }
-  Rgb picture{int(image.width), int(image.height), {}};
-  for (size_t i = 0; i + 2 < rgb.size(); i += 3) picture.pixels.push_back(uint32_t(rgb[i]) << 16 | uint32_t(rgb[i + 1]) << 8 | uint32_t(rgb[i + 2]));
-  return picture;
-}
-
-void writePng(const std::string& path, const Rgb& picture) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = png_uint_32(picture.width);
-  image.height = png_uint_32(picture.height);
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb;
-  for (uint32_t p : picture.pixels) {
-    rgb.push_back(uint8_t(p >> 16));
-    rgb.push_back(uint8_t(p >> 8));
-    rgb.push_back(uint8_t(p));
-  }
-  if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr)) {
-    throw std::runtime_error(path + ": " + image.message);
-  }
-}
-
 // Screen dot (x, y) is drawn over [at.x + x * at.width / width, ...): its
 // middle is safe from the rounding of any nearest-neighbour scaler.
-Rgb sampleScreen(const Rgb& shot, int width, int height) {
+pc::DisplayImage sampleScreen(const pc::DisplayImage& shot, int width, int height) {
   host::live::Placement at = host::live::fitFourByThree(width, shot.width, shot.height);
-  Rgb screen{width, height, {}};
+  pc::DisplayImage screen{width, height, {}};
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       int sx = at.x + int((int64_t(2 * x + 1) * at.width) / (2 * width));
       int sy = at.y + int((int64_t(2 * y + 1) * at.height) / (2 * height));
-      screen.pixels.push_back(shot.at(sx, sy));
+      screen.rgb.push_back(dotAt(shot, sx, sy));
     }
   }
   return screen;
 }
 
 int compare(const std::string& shotPath, const std::string& screenPath, const std::string& outPath) {
-  Rgb screen = readPng(screenPath);
-  Rgb sampled = sampleScreen(readXwd(shotPath), screen.width, screen.height);
-  writePng(outPath, sampled);
+  pc::DisplayImage screen = pc::test::readPngFile(screenPath);
+  pc::DisplayImage sampled = sampleScreen(readXwd(shotPath), screen.width, screen.height);
+  host::writePng(outPath, sampled);
   constexpr int kCursorCellDots = 8 * 14;
   int differing = 0;
-  for (size_t i = 0; i < screen.pixels.size(); ++i) differing += screen.pixels[i] != sampled.pixels[i];
-  std::cout << differing << " of " << screen.pixels.size() << " dots differ from " << screenPath << "\n";
+  for (size_t i = 0; i < screen.rgb.size(); ++i) differing += screen.rgb[i] != sampled.rgb[i];
+  std::cout << differing << " of " << screen.rgb.size() << " dots differ from " << screenPath << "\n";
   return differing <= kCursorCellDots ? 0 : 1;
 }
 
