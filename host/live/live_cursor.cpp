@@ -11,9 +11,9 @@ constexpr uint8_t kNoCursorBit = 0x20;
 constexpr int kBiosRows = 25;  // without an EGA's row count
 }  // namespace
 
-BlinkPhase blinkPhase(pc::VirtualTime now, bool monochrome) {
+pc::DisplayPhase blinkPhase(pc::VirtualTime now, bool monochrome) {
   pc::VirtualTime frame = now / (monochrome ? kMonoFrame : kColourFrame);
-  return BlinkPhase{frame % 16 < 8, frame % 32 < 16};
+  return pc::DisplayPhase{frame % 16 < 8, frame % 32 < 16};
 }
 
 CursorView cursorOf(pc::Machine& machine, int pictureWidth, int pictureHeight, bool textMode) {

@@ -1,22 +1,18 @@
 // The text cursor and the blink phase of a live picture.
 //
-// The picture a DisplayImage gives has the cursor drawn steadily and the
-// blinking characters in their visible phase (as save-screen draws it);
-// the blink phase says whether the monitor showed them at a moment.
+// save-screen draws the cursor and the blinking characters shown; a live
+// picture is drawn in the blink phase the monitor showed at its moment.
 #pragma once
 
 #include "platform/machine.h"
+#include "platform/video/display_image.h"
 
 namespace host::live {
 
 // The CRT controller's blink: the cursor every 16 frames (8 on, 8 off),
 // blinking characters every 32; 60 frames a second on a colour display,
-// 50 on a monochrome one.
-struct BlinkPhase {
-  bool cursorOn = true;
-  bool charactersOn = true;
-};
-BlinkPhase blinkPhase(pc::VirtualTime now, bool monochrome);
+// 50 on a monochrome one. The phase a display's picture is drawn in.
+pc::DisplayPhase blinkPhase(pc::VirtualTime now, bool monochrome);
 
 // Where the cursor of the active page stands, by the BIOS data area.
 struct CursorView {

@@ -10,7 +10,7 @@ namespace {
 
 constexpr uint16_t kMonoSegment = 0xB000;
 constexpr uint16_t kColourSegment = 0xB800;
-constexpr uint16_t kEquipmentMonoBits = 0x30;
+constexpr uint16_t kEquipmentDisplayBits = 0x30;  // 30h: the monochrome display
 constexpr uint8_t kEgaInactiveBit = 0x08;  // kEgaInfo: the EGA is not the active display
 constexpr uint8_t kBlinkEnableBit = 0x20;  // kModeSelect
 constexpr int kBiosRows = 25;
@@ -27,12 +27,17 @@ int egaRows(pc::guest::SegmentView bios) {
 
 }  // namespace
 
+bool monochromeDisplayActive(pc::Machine& machine) {
+  uint16_t equipment = pc::bda::biosData(machine).get(pc::bda::kEquipment);
+  return (equipment & kEquipmentDisplayBits) == kEquipmentDisplayBits;
+}
+
 std::optional<TextScreen> readTextScreen(pc::Pc& pc) {
   if (pc.video().imageFormat()) return std::nullopt;
   pc::Machine& m = pc.machine();
   pc::guest::SegmentView bios = pc::bda::biosData(m);
   TextScreen s;
-  s.monochrome = (bios.get(pc::bda::kEquipment) & kEquipmentMonoBits) == kEquipmentMonoBits;
+  s.monochrome = monochromeDisplayActive(m);
   s.columns = std::clamp<int>(bios.get(pc::bda::kColumns), 1, kMostColumns);
   s.rows = std::clamp(s.monochrome ? kBiosRows : egaRows(bios), 1, kMostRows);
   s.blinkBit = s.monochrome || (bios.get(pc::bda::kModeSelect) & kBlinkEnableBit) != 0;

@@ -27,6 +27,10 @@ struct TextScreen {
   std::vector<TextCell> cells;  // row after row
 };
 
+// The monochrome display is the active one, as the BIOS's equipment word
+// says (display bits 30h).
+bool monochromeDisplayActive(pc::Machine& machine);
+
 // The active display's text page; nothing in a graphics mode.
 std::optional<TextScreen> readTextScreen(pc::Pc& pc);
 

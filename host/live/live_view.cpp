@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "host/live/live_text_cells.h"
 #include "host/live/live_title.h"
 #include "platform/guest/bios_data.h"
 
@@ -16,8 +17,6 @@ std::vector<pc::PortName> portsOf(const std::vector<pc::PrinterAttachment>& prin
   return ports;
 }
 
-constexpr uint16_t kEquipmentDisplayBits = 0x30;  // 30h: the monochrome display
-
 }  // namespace
 
 LiveView::LiveView(pc::Pc& pc, const pc::PcConfig& config, ScreenSource screen)
@@ -26,11 +25,6 @@ LiveView::LiveView(pc::Pc& pc, const pc::PcConfig& config, ScreenSource screen)
       printers_(config.printers),
       screen_(std::move(screen)),
       activity_(portsOf(config.printers)) {}
-
-bool LiveView::monochromeActive() {
-  uint16_t equipment = pc::bda::biosData(pc_.machine()).get(pc::bda::kEquipment);
-  return (equipment & kEquipmentDisplayBits) == kEquipmentDisplayBits;
-}
 
 std::string LiveView::modeText() {
   if (auto format = pc_.video().imageFormat()) return format->modeName;
@@ -45,9 +39,9 @@ LiveSnapshot LiveView::snapshot() {
   LiveSnapshot s;
   pc::Machine& m = pc_.machine();
   s.at = m.now();
-  bool mono = monochromeActive();
+  bool mono = monochromeDisplayActive(m);
   s.blink = blinkPhase(s.at, mono);
-  s.picture = screen_(pc::DisplayPhase{s.blink.cursorOn, s.blink.charactersOn});
+  s.picture = screen_(s.blink);
   bool text = !pc_.video().imageFormat().has_value();
   s.cursor = cursorOf(m, s.picture.width, s.picture.height, text);
   s.printers = activity_.update([this](pc::PortName p) { return pc_.printers().bytesAccepted(p); }, s.at);

@@ -24,7 +24,7 @@ struct LiveSnapshot {
   pc::VirtualTime at = 0;
   pc::DisplayImage picture;
   CursorView cursor;
-  BlinkPhase blink;
+  pc::DisplayPhase blink;
   std::vector<PrinterView> printers;  // every attached port, in set-up order
   std::string title;
 };
@@ -40,7 +40,6 @@ class LiveView {
   std::string printerBytes(pc::PortName port);
 
  private:
-  bool monochromeActive();
   std::string modeText();
 
   pc::Pc& pc_;

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
-#include <unistd.h>
 
 #include "host/live/live_cursor.h"
 #include "host/live/live_printers.h"
@@ -12,6 +11,7 @@
 #include "host/live/live_view.h"
 #include "platform/guest/bios_data.h"
 #include "platform/pc.h"
+#include "tests/host/live_fixture.h"
 
 namespace host::live {
 namespace {
@@ -69,16 +69,16 @@ struct BlinkCase {
   const char* name;
   pc::VirtualTime at;
   bool monochrome;
-  BlinkPhase phase;
+  pc::DisplayPhase phase;
 };
 void PrintTo(const BlinkCase& c, std::ostream* os) { *os << c.name; }
 
 class LiveBlink : public ::testing::TestWithParam<BlinkCase> {};
 
 TEST_P(LiveBlink, TheCursorBlinksEvery16FramesAndCharactersEvery32) {
-  BlinkPhase p = blinkPhase(GetParam().at, GetParam().monochrome);
+  pc::DisplayPhase p = blinkPhase(GetParam().at, GetParam().monochrome);
   EXPECT_EQ(p.cursorOn, GetParam().phase.cursorOn);
-  EXPECT_EQ(p.charactersOn, GetParam().phase.charactersOn);
+  EXPECT_EQ(p.blinkingOn, GetParam().phase.blinkingOn);
 }
 
 constexpr pc::VirtualTime kColourFrame = pc::kUnitsPerSecond / 60;
@@ -177,7 +177,7 @@ TEST(LiveTitle, TheActiveAdapterIsTheFirstOfTheActiveDisplaysKind) {
 class LiveViewOfAPc : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) / ("live_view_" + std::to_string(::getpid()));
+    dir_ = fixture::freshFolder("live-view", "pc");
     fs::create_directories(dir_ / "drive");
     config_.video.adapters = {pc::AdapterKind::Cga};
     config_.printers = {pc::PrinterAttachment{pc::PortName::Lpt1, dir_ / "lpt1.prn"}};
