@@ -91,6 +91,13 @@ bool drawsNowhere(const char* driver) {
   return name == "offscreen" || name == "dummy" || name == "evdev";
 }
 
+// SDL says why; the exit code of a session without a window.
+int cannotOpenWindow() {
+  std::cerr << "dumpo-pc: cannot open a window (" << SDL_GetError()
+            << "); without a display, run the session from a script: dumpo-pc --script FILE\n";
+  return 2;
+}
+
 enum class Outcome { GoOn, Closed };
 
 Outcome handle(const SDL_Event& e, live::LiveSession& live) {
@@ -154,9 +161,7 @@ int runWindow(const Invocation& inv) {
 
   SdlVideo v;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::cerr << "dumpo-pc: cannot open a window (" << SDL_GetError()
-              << "); without a display, run the session from a script: dumpo-pc --script FILE\n";
-    return 2;
+    return cannotOpenWindow();
   }
   if (!SDL_getenv("SDL_VIDEODRIVER") && drawsNowhere(SDL_GetCurrentVideoDriver())) {
     std::cerr << "dumpo-pc: cannot open a window: there is no display (DISPLAY or WAYLAND_DISPLAY); without "
@@ -168,9 +173,7 @@ int runWindow(const Invocation& inv) {
   if (v.window) v.renderer = SDL_CreateRenderer(v.window, -1, 0);
   if (v.window && !v.renderer) v.renderer = SDL_CreateRenderer(v.window, -1, SDL_RENDERER_SOFTWARE);
   if (!v.renderer) {
-    std::cerr << "dumpo-pc: cannot open a window (" << SDL_GetError()
-              << "); without a display, run the session from a script: dumpo-pc --script FILE\n";
-    return 2;
+    return cannotOpenWindow();
   }
   SDL_SetRenderDrawColor(v.renderer, 0, 0, 0, 255);
   SDL_RenderClear(v.renderer);
