@@ -8,25 +8,16 @@ set -uo pipefail
 dumpo_pc=$1
 work=$2
 here=$(cd "$(dirname "$0")" && pwd)
-if [[ -z "${DISPLAY:-}" ]] || ! command -v xdotool >/dev/null || ! command -v xwd >/dev/null; then
-  echo "skipped: needs a display (xvfb-run -a), xdotool and xwd"
-  exit 77
-fi
+source "$here/window_lib.sh"
+need_display
 rm -rf "$work" && mkdir -p "$work"
 export SDL_AUDIODRIVER=dummy
 timeout 60 "$dumpo_pc" --window --mute --script "$here/page_save.script" --out "$work" \
   >"$work/stdout.txt" 2>"$work/stderr.txt" &
 pid=$!
-fail() {
-  echo "FAIL: $*"
-  echo "--- stderr:"; cat "$work/stderr.txt"
-  kill "$pid" 2>/dev/null
-  exit 1
-}
 width() { xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p'; }
-wid=$(timeout 20 xdotool search --sync --name '^dumpo-pc' | head -1) || fail "no window appeared"
-[[ -n "$wid" ]] || fail "no window appeared"
-xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+await_window "no window appeared"
+focus_window
 sleep 2
 narrow=$(width)
 xdotool key ctrl+alt+v

@@ -13,10 +13,8 @@ dumpo_pc=$1
 probe=$2
 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
-if [[ -z "${DISPLAY:-}" ]] || ! command -v xdotool >/dev/null || ! command -v xwd >/dev/null; then
-  echo "skipped: needs a display (xvfb-run -a), xdotool and xwd"
-  exit 77
-fi
+source "$here/window_lib.sh"
+need_display
 rm -rf "$work" && mkdir -p "$work/twin"
 # The same keys as a script, run from its own folder like every session.
 (cd "$here" && "$dumpo_pc" --script type_print_exit.script --out "$work/twin" >"$work/twin/transcript.txt") ||
@@ -24,15 +22,8 @@ rm -rf "$work" && mkdir -p "$work/twin"
 export SDL_AUDIODRIVER=dummy
 timeout 60 "$dumpo_pc" --window --mute --out "$work" >"$work/stdout.txt" 2>"$work/stderr.txt" &
 pid=$!
-fail() {
-  echo "FAIL: $*"
-  echo "--- stderr:"; cat "$work/stderr.txt"
-  kill "$pid" 2>/dev/null
-  exit 1
-}
-wid=$(timeout 20 xdotool search --sync --name '^dumpo-pc' | head -1) || fail "no window appeared"
-[[ -n "$wid" ]] || fail "no window appeared"
-xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+await_window "no window appeared"
+focus_window
 sleep 2  # COMMAND.COM runs AUTOEXEC.BAT and shows its prompt
 xdotool type --delay 60 "DUMPO24H CGA LPT1"
 xdotool key Return
@@ -72,7 +63,7 @@ cmp "$work/lpt1.prn" "$work/twin/lpt1.prn" || fail "the printer file differs fro
 # The close button: the session ends as by EXIT, exit code 0.
 timeout 60 "$dumpo_pc" --window --mute --out "$work/closed" >"$work/closed.txt" 2>"$work/stderr.txt" &
 pid=$!
-wid=$(timeout 20 xdotool search --sync --name '^dumpo-pc' | head -1) || fail "no second window appeared"
+await_window "no second window appeared"
 sleep 1
 "$probe" close "$wid"
 wait "$pid"
