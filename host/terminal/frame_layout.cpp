@@ -49,8 +49,7 @@ void drawText(Frame& f, const live::TextScreen& text, const live::CursorView& cu
   int top = (screenRows - text.rows) / 2;
   for (int r = 0; r < text.rows; ++r) {
     for (int c = 0; c < text.columns; ++c) {
-      CellLook look = cellLook(text.cells[size_t(r) * size_t(text.columns) + size_t(c)], text);
-      f.at(left + c, top + r) = FrameCell{look.utf8, look.fore, look.back, look.bold, look.blink, look.underline};
+      f.at(left + c, top + r) = cellLook(text.cells[size_t(r) * size_t(text.columns) + size_t(c)], text);
     }
   }
   if (cursor.shown && cursor.column < text.columns && cursor.row < text.rows) {
@@ -77,9 +76,7 @@ void drawPicture(Frame& f, const PcScreen& screen, int screenRows) {
   if (!screen.grid) return;
   for (const TextRun& run : pictureText(screen.picture, *screen.grid, h)) {
     for (size_t i = 0; i < run.codes.size(); ++i) {
-      uint8_t code = run.codes[i];
-      f.at(run.column + int(i), run.row) =
-          FrameCell{code == ' ' ? " " : pc::cp437ToUtf8(code), run.fore[i], run.back[i]};
+      f.at(run.column + int(i), run.row) = FrameCell{pc::cp437ToUtf8(run.codes[i]), run.fore[i], run.back[i]};
     }
   }
 }

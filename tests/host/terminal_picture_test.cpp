@@ -58,7 +58,7 @@ struct LookCase {
   std::string name;
   uint8_t code, attribute;
   bool mono, blinkBit;
-  CellLook look;
+  FrameCell look;
 };
 void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
 
@@ -71,8 +71,8 @@ TEST_P(TextCellLooks, ShowTheAttributeAsTheAdapterDoes) {
   live::TextScreen screen;
   screen.monochrome = c.mono;
   screen.blinkBit = c.blinkBit;
-  CellLook got = cellLook(live::TextCell{c.code, c.attribute}, screen);
-  EXPECT_STREQ(got.utf8, c.look.utf8);
+  FrameCell got = cellLook(live::TextCell{c.code, c.attribute}, screen);
+  EXPECT_STREQ(got.glyph, c.look.glyph);
   EXPECT_EQ(got.fore, c.look.fore);
   EXPECT_EQ(got.back, c.look.back);
   EXPECT_EQ(got.bold, c.look.bold);
@@ -225,6 +225,13 @@ live::TextScreen textScreen(int columns, int rows) {
   return t;
 }
 
+// The glyphs of a frame's row, as the terminal shows them.
+std::string rowText(const Frame& f, int row) {
+  std::string text;
+  for (int c = 0; c < f.columns; ++c) text += f.at(c, row).glyph;
+  return text;
+}
+
 TEST(FrameLayout, TextIsCentredWithTheCursorAndTheStatusLast) {
   PcScreen s;
   s.text = textScreen(40, 25);
@@ -247,16 +254,14 @@ TEST(FrameLayout, TooSmallATerminalSaysWhatItNeeds) {
   PcScreen s;
   s.text = textScreen(80, 43);
   Frame f = layoutFrame(s, "EGA, mode 3", 100, 40);
-  std::string middle;
-  for (int c = 0; c < f.columns; ++c) middle += f.at(c, 19).glyph;
+  std::string middle = rowText(f, 19);
   EXPECT_NE(middle.find("terminal too small (100x40): the PC's 80x43 text needs 80x44"), std::string::npos) << middle;
   EXPECT_FALSE(f.cursor);
 
   PcScreen g;
   g.picture = quadrants(640, 200);
   Frame small = layoutFrame(g, "CGA, mode 6", 20, 5);
-  std::string line;
-  for (int c = 0; c < small.columns; ++c) line += small.at(c, 2).glyph;
+  std::string line = rowText(small, 2);
   EXPECT_NE(line.find("terminal"), std::string::npos) << line;
 }
 
