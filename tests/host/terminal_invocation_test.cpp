@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/host/dumpo_pc_process.h"
+#include "tests/host/live_fixture.h"
 
 namespace host::terminal {
 namespace {
@@ -26,9 +27,7 @@ class TerminalInvocation : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(TerminalInvocation, IsRefusedWithExitCode2AndNothingWritten) {
   const RefusedCase& c = GetParam();
-  fs::path work = fs::path(::testing::TempDir()) / (std::string("terminal-invocation-") + c.name);
-  fs::remove_all(work);
-  fs::create_directories(work);
+  fs::path work = live::fixture::freshFolder("terminal-invocation", c.name);
   testing::ProcessResult r = testing::runDumpoPc(c.args, work);
   EXPECT_EQ(r.rc, 2) << r.err;
   EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
