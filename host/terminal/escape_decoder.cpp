@@ -10,6 +10,7 @@ namespace {
 using K = live::HostKey;
 constexpr char kEsc = '\x1B';
 constexpr size_t kIncomplete = 0;
+constexpr char32_t kBadCharacter = 0xFFFD;  // what a byte of no character reads as; dropped
 // Longer than any key's sequence: what has not ended by then is noise.
 constexpr size_t kLongestSequence = 32;
 
@@ -80,6 +81,30 @@ std::array<int, 2> parameters(std::string_view text) {
   return p;
 }
 
+// One UTF-8 character at the start of `bytes`: how many bytes it takes;
+// kIncomplete while it is cut short. A byte that starts none, or a
+// sequence broken off, is kBadCharacter.
+size_t decodeUtf8(std::string_view bytes, char32_t& ch) {
+  auto lead = uint8_t(bytes[0]);
+  size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+  if (length == 0) {
+    ch = kBadCharacter;
+    return 1;
+  }
+  if (bytes.size() < length) return kIncomplete;
+  char32_t value = length == 1 ? lead : lead & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i) {
+    auto b = uint8_t(bytes[i]);
+    if ((b & 0xC0) != 0x80) {
+      ch = kBadCharacter;
+      return i;
+    }
+    value = value << 6 | (b & 0x3F);
+  }
+  ch = value;
+  return length;
+}
+
 }  // namespace
 
 std::vector<TermKey> EscapeDecoder::feed(std::string_view bytes) {
@@ -108,7 +133,7 @@ size_t EscapeDecoder::decodeOne(std::vector<TermKey>& out) {
   if (pending_[0] == kEsc) return decodeEscape(out);
   char32_t ch = 0;
   size_t used = decodeUtf8(pending_, ch);
-  if (used != kIncomplete && ch != 0xFFFD) out.push_back(character(ch));
+  if (used != kIncomplete && ch != kBadCharacter) out.push_back(character(ch));
   return used;
 }
 
@@ -124,7 +149,7 @@ size_t EscapeDecoder::decodeEscape(std::vector<TermKey>& out) {
   char32_t ch = 0;
   size_t used = decodeUtf8(std::string_view(pending_).substr(1), ch);
   if (used == kIncomplete) return kIncomplete;
-  if (ch != 0xFFFD) out.push_back(character(ch, Modifiers{false, true, false}));
+  if (ch != kBadCharacter) out.push_back(character(ch, Modifiers{false, true, false}));
   return 1 + used;
 }
 
@@ -165,28 +190,6 @@ size_t EscapeDecoder::decodeSs3(std::vector<TermKey>& out) {
   Modifiers mods = end > 2 ? modifiersOf(pending_[end - 1] - '0') : Modifiers{};
   if (auto key = letterKey(pending_[end])) out.push_back(namedKey(*key, mods));
   return end + 1;
-}
-
-// One UTF-8 character; a byte that starts none is U+FFFD, taken alone.
-size_t EscapeDecoder::decodeUtf8(std::string_view bytes, char32_t& ch) const {
-  auto lead = uint8_t(bytes[0]);
-  size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
-  if (length == 0) {
-    ch = 0xFFFD;
-    return 1;
-  }
-  if (bytes.size() < length) return kIncomplete;
-  char32_t value = length == 1 ? lead : lead & (0x7F >> length);
-  for (size_t i = 1; i < length; ++i) {
-    auto b = uint8_t(bytes[i]);
-    if ((b & 0xC0) != 0x80) {
-      ch = 0xFFFD;
-      return i;
-    }
-    value = value << 6 | (b & 0x3F);
-  }
-  ch = value;
-  return length;
 }
 
 }  // namespace host::terminal

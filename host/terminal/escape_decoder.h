@@ -48,7 +48,6 @@ class EscapeDecoder {
   size_t decodeEscape(std::vector<TermKey>& out);
   size_t decodeCsi(std::vector<TermKey>& out);
   size_t decodeSs3(std::vector<TermKey>& out);
-  size_t decodeUtf8(std::string_view bytes, char32_t& ch) const;
 
   std::string pending_;
 };

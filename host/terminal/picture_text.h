@@ -26,9 +26,8 @@ struct TextRun {
 // picture as half blocks): each run of a character row (split where more
 // than a few blanks lie between; one without a letter or digit only beside
 // one with them, so a picture's edges stay picture) centred where its
-// cells fall; rows of
-// text kept apart and in order, adjacent ones adjacent, as far as the
-// picture's rows go.
+// cells fall; rows of text kept apart and in order, adjacent ones
+// adjacent, as far as the picture's rows go.
 std::vector<TextRun> pictureText(const pc::DisplayImage& picture, pc::CellGrid grid, const HalfBlockPicture& fitted);
 
 }  // namespace host::terminal
