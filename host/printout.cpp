@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "host/png_writer.h"
 #include "host/printout_escp.h"
@@ -156,7 +157,7 @@ std::vector<fs::path> renderPdf(std::string_view bytes, const PrintoutOptions& o
   const fs::path temporary = temporaryBeside(file);
   try {
     PdfPages pdf(temporary, file, paper.widthInches, paper.lengthInches);
-    print(bytes, options, [&pdf](pc::DisplayImage&& sheet) { pdf.add(sheet); });
+    print(bytes, options, [&pdf](pc::DisplayImage&& sheet) { pdf.add(std::move(sheet)); });
     pdf.close();
     moveInPlace(temporary, file);
   } catch (...) {
@@ -180,7 +181,7 @@ int pageHeightDots(const PrintoutOptions& options) { return blankPaper(options).
 pc::DisplayImage drawPrintout(std::string_view bytes, const PrintoutOptions& options) {
   PaperPicture picture;
   print(bytes, options, picture.sink());
-  return picture.take(pageWidthDots(options));
+  return picture.take();
 }
 
 std::vector<fs::path> renderPrintout(std::string_view bytes, const PrintoutOptions& options, const fs::path& file) {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace host {
 
@@ -43,6 +45,16 @@ static_assert(int64_t(13 * Paper::kRowsPerInch) * 720 * DotStamps::kPhases < INT
 
 int dots(double inches, int dpi) { return int(std::lround(inches * dpi)); }
 
+// "a, b or c", for the messages that list what a table holds.
+std::string listed(const std::vector<std::string>& words) {
+  std::string text;
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) text += i + 1 == words.size() ? " or " : ", ";
+    text += words[i];
+  }
+  return text;
+}
+
 }  // namespace
 
 const PaperFormat* paperFormat(std::string_view name) {
@@ -52,13 +64,21 @@ const PaperFormat* paperFormat(std::string_view name) {
   return nullptr;
 }
 
-std::string paperNames() { return "fanfold, a4 or letter"; }
+std::string paperNames() {
+  std::vector<std::string> names;
+  for (const PaperFormat& f : kFormats) names.emplace_back(f.name);
+  return listed(names);
+}
 
 bool isPrintoutResolution(int dpi) {
   return std::find(kResolutions.begin(), kResolutions.end(), dpi) != kResolutions.end();
 }
 
-std::string printoutResolutions() { return "90, 180, 360 or 720"; }
+std::string printoutResolutions() {
+  std::vector<std::string> numbers;
+  for (int dpi : kResolutions) numbers.push_back(std::to_string(dpi));
+  return listed(numbers);
+}
 
 PageLimitReached::PageLimitReached(int limit)
     : std::runtime_error(message(limit, "--max-pages N")), limit_(limit) {}
@@ -153,9 +173,9 @@ void Paper::inkOnSheet(int64_t sheet, int64_t x0, int64_t x1, int64_t y0, int64_
   const int64_t clippedLeft = std::max<int64_t>(left, 0), clippedRight = std::min<int64_t>(right, width_);
   if (clippedLeft >= clippedRight || top >= bottom) return;
   moveToSheet(sheet);
+  const InkDensities amount = inkAmount(ink, 255);
   for (int64_t r = top; r < bottom; ++r) {
     uint32_t* line = dots_.data() + r * width_;
-    const InkDensities amount = inkAmount(ink, 255);
     for (int64_t c = clippedLeft; c < clippedRight; ++c) line[c] = saturatingAdd(line[c], amount);
   }
 }
@@ -206,16 +226,16 @@ int Paper::finish() {
 
 Paper::SheetSink PaperPicture::sink() {
   return [this](pc::DisplayImage&& sheet) {
-    pixels_.insert(pixels_.end(), sheet.rgb.begin(), sheet.rgb.end());
-    rows_ += sheet.height;
+    // Most printouts are one sheet: it becomes the picture as it is.
+    if (picture_.rgb.empty()) {
+      picture_ = std::move(sheet);
+      return;
+    }
+    picture_.rgb.insert(picture_.rgb.end(), sheet.rgb.begin(), sheet.rgb.end());
+    picture_.height += sheet.height;
   };
 }
 
-pc::DisplayImage PaperPicture::take(int width) {
-  pc::DisplayImage image{width, rows_, std::move(pixels_)};
-  pixels_.clear();
-  rows_ = 0;
-  return image;
-}
+pc::DisplayImage PaperPicture::take() { return std::exchange(picture_, pc::DisplayImage{}); }
 
 }  // namespace host

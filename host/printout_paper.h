@@ -113,15 +113,15 @@ class Paper {
   InkAmounts amounts_;
 };
 
-// The pages of a printout in one picture, one below the other.
+// The pages of a printout in one picture, one below the other, as wide as
+// its sheets (a Paper hands over at least one).
 class PaperPicture {
  public:
   Paper::SheetSink sink();
-  pc::DisplayImage take(int width);
+  pc::DisplayImage take();
 
  private:
-  std::vector<uint32_t> pixels_;
-  int rows_ = 0;
+  pc::DisplayImage picture_;
 };
 
 }  // namespace host

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
-#include <vector>
 
 #ifdef DUMPO_HAVE_CAIRO
 #include <cairo-pdf.h>
@@ -56,11 +55,15 @@ void PdfPages::fail(const std::string& reason) const {
   throw std::runtime_error("cannot write " + shownAs_ + ": " + reason);
 }
 
-void PdfPages::add(const pc::DisplayImage& sheet) {
+void PdfPages::check(int status) const {
+  if (status == CAIRO_STATUS_SUCCESS) return;
+  fail(output_.error ? std::strerror(output_.error) : cairo_status_to_string(cairo_status_t(status)));
+}
+
+void PdfPages::add(pc::DisplayImage&& sheet) {
   // cairo's RGB24 is the picture's own layout: a 32-bit 0x00RRGGBB a dot.
-  std::vector<uint32_t> pixels = sheet.rgb;
   cairo_surface_t* picture = cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_RGB24, sheet.width, sheet.height,
+      reinterpret_cast<unsigned char*>(sheet.rgb.data()), CAIRO_FORMAT_RGB24, sheet.width, sheet.height,
       sheet.width * int(sizeof(uint32_t)));
   cairo_t* cr = cairo_create(surface_);
   cairo_scale(cr, widthPoints_ / sheet.width, heightPoints_ / sheet.height);
@@ -72,13 +75,12 @@ void PdfPages::add(const pc::DisplayImage& sheet) {
   cairo_status_t status = cairo_status(cr);
   cairo_destroy(cr);
   cairo_surface_destroy(picture);
-  if (status != CAIRO_STATUS_SUCCESS) fail(output_.error ? std::strerror(output_.error) : cairo_status_to_string(status));
+  check(status);
 }
 
 void PdfPages::close() {
   cairo_surface_finish(surface_);
-  cairo_status_t status = cairo_surface_status(surface_);
-  if (status != CAIRO_STATUS_SUCCESS) fail(output_.error ? std::strerror(output_.error) : cairo_status_to_string(status));
+  check(cairo_surface_status(surface_));
   std::FILE* file = output_.file;
   output_.file = nullptr;
   if (std::fclose(file) != 0) fail(std::strerror(errno));
@@ -94,7 +96,8 @@ PdfPages::~PdfPages() = default;
 void PdfPages::fail(const std::string& reason) const {
   throw std::runtime_error("cannot write " + shownAs_ + ": " + reason);
 }
-void PdfPages::add(const pc::DisplayImage&) {}
+void PdfPages::check(int) const {}
+void PdfPages::add(pc::DisplayImage&&) {}
 void PdfPages::close() {}
 
 #endif

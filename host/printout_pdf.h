@@ -30,13 +30,18 @@ class PdfPages {
   PdfPages(const PdfPages&) = delete;
   PdfPages& operator=(const PdfPages&) = delete;
 
-  // One page: the sheet's picture stretched over the whole page.
-  void add(const pc::DisplayImage& sheet);
+  // One page: the sheet's picture stretched over the whole page. cairo
+  // draws from the sheet's own dots, which a page at 720 dpi has some
+  // hundred MB of: it is taken, not copied.
+  void add(pc::DisplayImage&& sheet);
   // Ends the document; throws when it could not be written whole.
   void close();
 
  private:
   [[noreturn]] void fail(const std::string& reason) const;
+  // Throws unless `status` is success: the reason of the write that failed,
+  // else cairo's.
+  void check(int status) const;
 
   std::string shownAs_;
   double widthPoints_;
