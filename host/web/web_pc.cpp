@@ -2,20 +2,18 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string_view>
 
 #include "host/default_drive.h"
 #include "host/host_files.h"
 #include "host/key_commands.h"
+#include "host/live/live_scale.h"
 #include "host/message_text.h"
 #include "host/output_lines.h"
 #include "host/script.h"
 #include "host/session.h"
 #include "host/web/given_names.h"
-#include "host/web/picture_fit.h"
 
 namespace host::web {
 
@@ -144,7 +142,7 @@ std::string WebPc::showPicture(const std::string& name, const std::string& bytes
     message = "C:\\" + dosName;
     pc::VideoSystem& video = session_->pc().video();
     if (std::optional<pc::ImageFormat> format = video.imageFormat()) {
-      video.loadImage(fitPicture(image, format->width, format->height));
+      video.loadImage(live::scaleNearest(image, format->width, format->height));
       message += ", shown in " + format->modeName;
     }
   } catch (const std::exception& e) {
@@ -160,8 +158,7 @@ std::vector<int16_t> WebPc::takeSound(size_t queued) {
 std::string WebPc::printerBytes(const std::string& port) {
   if (port != "lpt1") throw std::invalid_argument("no printer is attached to " + printableMessage(port));
   session_->pc().printers().flush();
-  std::ifstream in(printerFile_, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return readHostFile(printerFile_).value_or("");
 }
 
 ScriptRun runSessionScript(const std::string& text, const std::filesystem::path& folder,

@@ -60,8 +60,10 @@ class WebPc {
   live::LiveSnapshot snapshot() { return session_->snapshot(); }
   // A picture given to the page, with the dots the browser decoded:
   // copied to drive C: under a name no file there has (dosFileName,
-  // freeDosName), and loaded into the screen, fitted to it, when a
-  // graphics mode shows. The message for the page.
+  // freeDosName), and loaded into the screen when a graphics mode shows:
+  // load-image takes only a picture of the mode's size, so each screen dot
+  // takes the picture's dot at its place (nearest neighbour), and one of
+  // the right size stays as it is. The message for the page.
   std::string showPicture(const std::string& name, const std::string& bytes, const pc::DisplayImage& image);
   // The printer's page beside the screen, drawn again as bytes arrive
   // (at most a few times a second); nothing without a printer.

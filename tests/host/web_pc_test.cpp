@@ -10,9 +10,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/live/live_scale.h"
 #include "host/sample_files.h"
 #include "host/web/page_files.h"
-#include "host/web/picture_fit.h"
 #include "host/web/web_pc.h"
 #include "tests/host/live_fixture.h"
 
@@ -128,7 +128,7 @@ TEST(WebPc, SamplesShowAndAGivenPictureLandsOnTheDriveAndTheScreen) {
   ASSERT_TRUE(untilWaiting(pc, clock));
   pc::DisplayImage shown = pc.snapshot().picture;  // 320 dots each drawn twice as wide
   ASSERT_GT(shown.width, 0);
-  EXPECT_EQ(shown.rgb, fitPicture(cgaSamplePicture(), shown.width, shown.height).rgb)
+  EXPECT_EQ(shown.rgb, live::scaleNearest(cgaSamplePicture(), shown.width, shown.height).rgb)
       << "SHOW found the sample's dots in the book";
 
   EXPECT_EQ(pc.showPicture("rot.png", "other red bytes", red), "C:\\ROT~1.PNG, shown in mode 4");

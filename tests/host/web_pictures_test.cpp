@@ -1,6 +1,7 @@
 // The browser page's pictures, natively: PNGs written without libpng (read
 // back here with libpng), the names a given file is kept under, the
-// fitting to a screen, and the book SHOW and load-image look dots up in.
+// fitting to a screen (nearest neighbour, as the window scales), and the
+// book SHOW and load-image look dots up in.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -10,12 +11,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/live/live_scale.h"
 #include "host/png_reader.h"
 #include "host/sample_files.h"
 #include "host/web/given_names.h"
 #include "host/web/page_files.h"
 #include "host/web/picture_book.h"
-#include "host/web/picture_fit.h"
 #include "host/web/plain_png.h"
 #include "platform/programs/show_program.h"
 
@@ -113,10 +114,10 @@ TEST(GivenNames, AFreeDosNameNeverTakesAFileOfTheDrive) {
 
 TEST(PictureFit, EachScreenDotTakesTheNearestPictureDot) {
   pc::DisplayImage image{2, 2, {1, 2, 3, 4}};
-  EXPECT_EQ(fitPicture(image, 2, 2).rgb, image.rgb);
-  EXPECT_EQ(fitPicture(image, 4, 2).rgb, (std::vector<uint32_t>{1, 1, 2, 2, 3, 3, 4, 4}));
-  EXPECT_EQ(fitPicture(image, 1, 1).rgb, (std::vector<uint32_t>{1}));
-  pc::DisplayImage wide = fitPicture(striped(1024, 768, 5, 7), 320, 200);
+  EXPECT_EQ(live::scaleNearest(image, 2, 2).rgb, image.rgb);
+  EXPECT_EQ(live::scaleNearest(image, 4, 2).rgb, (std::vector<uint32_t>{1, 1, 2, 2, 3, 3, 4, 4}));
+  EXPECT_EQ(live::scaleNearest(image, 1, 1).rgb, (std::vector<uint32_t>{1}));
+  pc::DisplayImage wide = live::scaleNearest(striped(1024, 768, 5, 7), 320, 200);
   EXPECT_EQ(wide.width, 320);
   EXPECT_EQ(wide.rgb.size(), 320u * 200u);
 }
