@@ -2,13 +2,13 @@
 
 #include <atomic>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
 #include <unistd.h>
 
+#include "host/host_files.h"
 #include "host/png_writer.h"
 #include "host/web/plain_png.h"
 
@@ -30,11 +30,9 @@ namespace {
     }
   } removal{scratch};
   writePng(scratch, image, PngPacking::Fast);
-  std::ifstream in(scratch, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (!in) throw std::runtime_error("cannot read back " + scratch.string());
-  return bytes.str();
+  std::optional<std::string> bytes = readHostFile(scratch);
+  if (!bytes) throw std::runtime_error("cannot read back " + scratch.string());
+  return *bytes;
 }
 
 }  // namespace
