@@ -421,7 +421,7 @@ class PrintoutFiles : public ::testing::Test {
   void SetUp() override {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     dir = fs::temp_directory_path() /
-          ("printout-files-" + std::to_string(::getpid()) + "-" + test->name());
+          (std::string(test->test_suite_name()) + "-" + std::to_string(::getpid()) + "-" + test->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -634,24 +634,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PrintoutPages : public ::testing::Test {
+class PrintoutPages : public PrintoutFiles {
  protected:
-  fs::path dir;
-
-  void SetUp() override {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() / ("printout-pages-" + std::to_string(::getpid()) + "-" + test->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  std::vector<std::string> names() const {
-    std::vector<std::string> all;
-    for (const auto& entry : fs::directory_iterator(dir)) all.push_back(entry.path().filename().string());
-    std::sort(all.begin(), all.end());
-    return all;
-  }
   void leave(const std::string& name) const { std::ofstream(dir / name) << "an earlier run"; }
 };
 
