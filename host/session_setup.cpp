@@ -18,11 +18,6 @@ const std::map<std::string, pc::AdapterKind>& adapterNames() {
   return names;
 }
 
-bool isMonochrome(pc::AdapterKind k) {
-  return k == pc::AdapterKind::Mda || k == pc::AdapterKind::Hgc || k == pc::AdapterKind::HgcPlus ||
-         k == pc::AdapterKind::EgaMono;
-}
-
 bool isEga(pc::AdapterKind k) {
   return k == pc::AdapterKind::EgaMono || k == pc::AdapterKind::EgaColour || k == pc::AdapterKind::Ega64;
 }
@@ -63,8 +58,8 @@ void Session::addAdapter(const Command& c) {
   auto it = adapterNames().find(c.args[0].text);
   if (it == adapterNames().end()) throw ScriptError("unknown adapter \"" + c.args[0].text + "\"");
   for (auto have : config_.video.adapters) {
-    if (isMonochrome(have) == isMonochrome(it->second)) {
-      throw ScriptError(std::string("a ") + (isMonochrome(have) ? "monochrome" : "colour") +
+    if (pc::isMonochrome(have) == pc::isMonochrome(it->second)) {
+      throw ScriptError(std::string("a ") + (pc::isMonochrome(have) ? "monochrome" : "colour") +
                         " display is already installed");
     }
     if (isEga(have) && isEga(it->second)) throw ScriptError("an EGA is already installed");

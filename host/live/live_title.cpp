@@ -22,14 +22,9 @@ std::string adapterName(pc::AdapterKind kind) {
   return "?";
 }
 
-bool isMonochrome(pc::AdapterKind kind) {
-  return kind == pc::AdapterKind::Mda || kind == pc::AdapterKind::Hgc || kind == pc::AdapterKind::HgcPlus ||
-         kind == pc::AdapterKind::EgaMono;
-}
-
 std::optional<pc::AdapterKind> activeAdapter(const pc::VideoConfig& video, bool monochromeActive) {
   auto it = std::find_if(video.adapters.begin(), video.adapters.end(),
-                         [monochromeActive](pc::AdapterKind k) { return isMonochrome(k) == monochromeActive; });
+                         [monochromeActive](pc::AdapterKind k) { return pc::isMonochrome(k) == monochromeActive; });
   if (it == video.adapters.end()) return std::nullopt;
   return *it;
 }

@@ -12,7 +12,6 @@ namespace host::live {
 
 // "MDA", "Hercules", "Hercules Plus", "CGA", "EGA".
 std::string adapterName(pc::AdapterKind kind);
-bool isMonochrome(pc::AdapterKind kind);
 // The adapter of the active display: the first of its kind in the set-up.
 std::optional<pc::AdapterKind> activeAdapter(const pc::VideoConfig& video, bool monochromeActive);
 

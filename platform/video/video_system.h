@@ -16,6 +16,13 @@ namespace pc {
 
 enum class AdapterKind { Mda, Hgc, HgcPlus, Cga, EgaMono, EgaColour, Ega64 };
 
+// The cards that drive the monochrome display (memory at B0000h, ports
+// 3Bxh); the others drive the colour one.
+inline bool isMonochrome(AdapterKind kind) {
+  return kind == AdapterKind::Mda || kind == AdapterKind::Hgc || kind == AdapterKind::HgcPlus ||
+         kind == AdapterKind::EgaMono;
+}
+
 struct VideoConfig {
   // In order of naming; the first is the active display at power-on.
   std::vector<AdapterKind> adapters;
