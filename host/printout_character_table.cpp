@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "host/utf8.h"
 #include "platform/video/cp437.h"
 
 namespace host {
@@ -25,14 +26,6 @@ constexpr std::array<std::u32string_view, 8> kCountries{{
 }};
 
 char32_t nationalCharacter(uint8_t country, size_t position) { return kCountries[country][position]; }
-
-char32_t decodeUtf8(const char* s) {
-  const auto* b = reinterpret_cast<const unsigned char*>(s);
-  if (b[0] < 0x80) return b[0];
-  if (b[0] < 0xE0) return char32_t(b[0] & 0x1F) << 6 | (b[1] & 0x3F);
-  if (b[0] < 0xF0) return char32_t(b[0] & 0x0F) << 12 | char32_t(b[1] & 0x3F) << 6 | (b[2] & 0x3F);
-  return char32_t(b[0] & 0x07) << 18 | char32_t(b[1] & 0x3F) << 12 | char32_t(b[2] & 0x3F) << 6 | (b[3] & 0x3F);
-}
 
 }  // namespace
 
@@ -65,6 +58,7 @@ std::optional<PrintedCharacter> CharacterTable::lookUp(uint8_t byte) const {
   return PrintedCharacter{glyph ? *glyph : byte, false};
 }
 
-char32_t unicodeOfGlyph(uint8_t glyph) { return decodeUtf8(pc::cp437ToUtf8(glyph)); }
+// Every glyph's text is one whole character.
+char32_t unicodeOfGlyph(uint8_t glyph) { return decodeUtf8(pc::cp437ToUtf8(glyph)).value; }
 
 }  // namespace host

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "host/utf8.h"
 #include "platform/video/cp437.h"
 
 namespace host {
@@ -18,30 +19,18 @@ int hexValue(char c) {
   return -1;
 }
 
-// Decodes one UTF-8 character at text[i]; advances i. Only the shortest
-// form of a character is UTF-8: C0 80 is not a way to write NUL.
-int32_t decodeUtf8(std::string_view text, size_t& i) {
-  auto byte = [&](size_t k) { return uint8_t(text[k]); };
-  uint8_t b0 = byte(i);
-  int length = b0 < 0x80 ? 1 : (b0 >> 5) == 6 ? 2 : (b0 >> 4) == 14 ? 3 : (b0 >> 3) == 30 ? 4 : 0;
-  if (length == 0 || i + size_t(length) > text.size()) throw ScriptError("the text is not valid UTF-8");
-  int32_t cp = length == 1 ? b0 : b0 & (0x7F >> length);
-  for (int k = 1; k < length; ++k) {
-    uint8_t b = byte(i + size_t(k));
-    if ((b >> 6) != 2) throw ScriptError("the text is not valid UTF-8");
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  static constexpr int32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kShortest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-    throw ScriptError("the text is not valid UTF-8");
-  }
-  i += size_t(length);
-  return cp;
+// Decodes one UTF-8 character at text[i]; advances i. A script of bytes
+// that are no character is refused, not read around.
+int32_t nextCharacter(std::string_view text, size_t& i) {
+  Utf8Character ch = decodeUtf8(text.substr(i));
+  if (ch.kind != Utf8Character::Kind::Character) throw ScriptError("the text is not valid UTF-8");
+  i += ch.length;
+  return int32_t(ch.value);
 }
 
 // The whole line must be UTF-8, whatever command it holds.
 void checkUtf8(std::string_view line) {
-  for (size_t i = 0; i < line.size();) decodeUtf8(line, i);
+  for (size_t i = 0; i < line.size();) nextCharacter(line, i);
 }
 
 // Reads a quoted word starting at the opening quote text[i].
@@ -76,7 +65,7 @@ Word readQuoted(std::string_view text, size_t& i) {
       }
       continue;
     }
-    int32_t cp = decodeUtf8(text, i);
+    int32_t cp = nextCharacter(text, i);
     w.units.push_back(cp);
     pc::appendUtf8(w.text, char32_t(cp));
   }
@@ -205,7 +194,7 @@ std::string toCp437(const Word& word) {
   if (!word.quoted) {
     std::string out;
     for (size_t i = 0; i < word.text.size();) {
-      int32_t cp = decodeUtf8(word.text, i);
+      int32_t cp = nextCharacter(word.text, i);
       auto b = pc::unicodeToCp437(char32_t(cp));
       if (!b) throw ScriptError("code page 437 has no character for \"" + word.text + "\"");
       out += char(*b);

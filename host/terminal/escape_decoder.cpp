@@ -3,6 +3,8 @@
 #include <array>
 #include <optional>
 
+#include "host/utf8.h"
+
 namespace host::terminal {
 
 namespace {
@@ -82,27 +84,13 @@ std::array<int, 2> parameters(std::string_view text) {
 }
 
 // One UTF-8 character at the start of `bytes`: how many bytes it takes;
-// kIncomplete while it is cut short. A byte that starts none, or a
-// sequence broken off, is kBadCharacter.
-size_t decodeUtf8(std::string_view bytes, char32_t& ch) {
-  auto lead = uint8_t(bytes[0]);
-  size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
-  if (length == 0) {
-    ch = kBadCharacter;
-    return 1;
-  }
-  if (bytes.size() < length) return kIncomplete;
-  char32_t value = length == 1 ? lead : lead & (0x7F >> length);
-  for (size_t i = 1; i < length; ++i) {
-    auto b = uint8_t(bytes[i]);
-    if ((b & 0xC0) != 0x80) {
-      ch = kBadCharacter;
-      return i;
-    }
-    value = value << 6 | (b & 0x3F);
-  }
-  ch = value;
-  return length;
+// kIncomplete while it is cut short. Bytes that are no character are
+// passed over as kBadCharacter.
+size_t typedCharacter(std::string_view bytes, char32_t& ch) {
+  Utf8Character read = decodeUtf8(bytes);
+  if (read.kind == Utf8Character::Kind::CutShort) return kIncomplete;
+  ch = read.kind == Utf8Character::Kind::Character ? read.value : kBadCharacter;
+  return read.length;
 }
 
 }  // namespace
@@ -132,7 +120,7 @@ std::vector<TermKey> EscapeDecoder::flush() {
 size_t EscapeDecoder::decodeOne(std::vector<TermKey>& out) {
   if (pending_[0] == kEsc) return decodeEscape(out);
   char32_t ch = 0;
-  size_t used = decodeUtf8(pending_, ch);
+  size_t used = typedCharacter(pending_, ch);
   if (used != kIncomplete && ch != kBadCharacter) out.push_back(character(ch));
   return used;
 }
@@ -147,7 +135,7 @@ size_t EscapeDecoder::decodeEscape(std::vector<TermKey>& out) {
     return 1;
   }
   char32_t ch = 0;
-  size_t used = decodeUtf8(std::string_view(pending_).substr(1), ch);
+  size_t used = typedCharacter(std::string_view(pending_).substr(1), ch);
   if (used == kIncomplete) return kIncomplete;
   if (ch != kBadCharacter) out.push_back(character(ch, Modifiers{false, true, false}));
   return 1 + used;
