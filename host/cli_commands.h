@@ -10,6 +10,9 @@
 
 namespace host {
 
+struct SessionOptions;
+class DriveLock;
+
 int runSession(Invocation inv);
 int drawPrintout(const Invocation& inv);
 int writeListing(const Invocation& inv);
@@ -23,5 +26,18 @@ std::string readInvocationInput(const std::filesystem::path& file, size_t maxByt
 // A folder of the command line (--out, --drive), made where missing: a
 // BadInvocation naming `option` when it cannot be one.
 std::filesystem::path folderArgument(const std::string& dir, const char* option);
+
+// What every session takes from its command line, whether run from the
+// script alone or at the keyboard. Each throws BadInvocation for a bad one.
+//
+// --script FILE: its text, read whole; the files it names are found
+// beside it.
+std::string readScriptFile(const std::string& file, SessionOptions& options);
+// --out, --drive and --transcript ("-" or none: standard output); a
+// transcript that is the script would overwrite it and is refused.
+void outputOptions(const Invocation& inv, SessionOptions& options);
+// One session at a time on a drive: the --drive folder, or the fresh
+// default drive in the output folder.
+DriveLock lockSessionDrive(const SessionOptions& options);
 
 }  // namespace host

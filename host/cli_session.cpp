@@ -87,6 +87,36 @@ void traceOptions(const Invocation& inv, SessionOptions& options) {
 
 }  // namespace
 
+std::string readScriptFile(const std::string& file, SessionOptions& options) {
+  std::string text = readInvocationInput(file, kMaxScriptBytes, "script");
+  options.scriptDir = std::filesystem::absolute(file).parent_path();
+  options.scriptFile = std::filesystem::absolute(file);
+  options.scriptName = file;
+  return text;
+}
+
+void outputOptions(const Invocation& inv, SessionOptions& options) {
+  options.outDir = folderArgument(inv.out.value_or("."), "--out");
+  if (inv.drive) options.driveDir = folderArgument(*inv.drive, "--drive");
+  if (inv.transcript && !isStandardStream(*inv.transcript)) {
+    options.transcriptFile = std::filesystem::absolute(*inv.transcript);
+    options.transcriptName = "the transcript " + *inv.transcript;
+    if (options.scriptFile && isSameFile(*options.scriptFile, *options.transcriptFile)) {
+      throw BadInvocation("the transcript " + *inv.transcript + " would overwrite the script");
+    }
+  } else {
+    options.transcriptName = "the transcript (standard output)";
+  }
+}
+
+DriveLock lockSessionDrive(const SessionOptions& options) {
+  try {
+    return DriveLock(options.driveDir ? *options.driveDir : defaultDriveFolder(options.outDir));
+  } catch (const std::exception& e) {
+    throw BadInvocation(e.what());
+  }
+}
+
 int runSession(Invocation inv) {
   if (inv.pins) throw BadInvocation("--pins belongs to --printout");
   if (inv.maxPages) throw BadInvocation("--max-pages belongs to --printout");
@@ -104,10 +134,7 @@ int runSession(Invocation inv) {
     if (!inv.out) inv.out = "demo-out";
     if (!inv.transcript) inv.transcript = *inv.out + "/transcript.txt";
   } else if (inv.script && !isStandardStream(*inv.script)) {
-    text = readInvocationInput(*inv.script, kMaxScriptBytes, "script");
-    options.scriptDir = std::filesystem::absolute(*inv.script).parent_path();
-    options.scriptFile = std::filesystem::absolute(*inv.script);
-    options.scriptName = *inv.script;
+    text = readScriptFile(*inv.script, options);
   } else {
     options.scriptName = "(standard input)";
     // No script, or "-": standard input, files it reads relative to here.
@@ -118,27 +145,10 @@ int runSession(Invocation inv) {
     text = std::get<std::string>(std::move(bytes));
     options.scriptDir = std::filesystem::current_path();
   }
-  options.outDir = folderArgument(inv.out.value_or("."), "--out");
-  if (inv.drive) options.driveDir = folderArgument(*inv.drive, "--drive");
   if (inv.transcript && isStandardStream(*inv.transcript)) inv.transcript.reset();
-  if (inv.transcript) {
-    options.transcriptFile = std::filesystem::absolute(*inv.transcript);
-    options.transcriptName = "the transcript " + *inv.transcript;
-    if (options.scriptFile && isSameFile(*options.scriptFile, *options.transcriptFile)) {
-      throw BadInvocation("the transcript " + *inv.transcript + " would overwrite the script");
-    }
-  } else {
-    options.transcriptName = "the transcript (standard output)";
-  }
+  outputOptions(inv, options);
   traceOptions(inv, options);
-  // One session at a time on a drive: the --drive folder, or the fresh
-  // default drive in the output folder.
-  std::optional<DriveLock> lock;
-  try {
-    lock.emplace(options.driveDir ? *options.driveDir : defaultDriveFolder(options.outDir));
-  } catch (const std::exception& e) {
-    throw BadInvocation(e.what());
-  }
+  DriveLock lock = lockSessionDrive(options);
 
   ParseResult parsed = parseScriptChecked(text);
   if (parsed.error) {

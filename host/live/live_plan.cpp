@@ -1,9 +1,10 @@
-#include <system_error>
+#include "host/live/live_plan.h"
+
+#include <cerrno>
 
 #include "host/cli_commands.h"
-#include "host/default_drive.h"
+#include "host/host_files.h"
 #include "host/message_text.h"
-#include "host/live/live_plan.h"
 
 namespace host::live {
 
@@ -40,29 +41,24 @@ LivePlan planLive(const Invocation& inv, const std::string& frontEnd) {
   LivePlan plan;
   SessionOptions& options = plan.options;
   if (inv.script) {
-    plan.scriptText = readInvocationInput(*inv.script, kMaxScriptBytes, "script");
-    options.scriptDir = std::filesystem::absolute(*inv.script).parent_path();
-    options.scriptFile = std::filesystem::absolute(*inv.script);
-    options.scriptName = *inv.script;
+    plan.scriptText = readScriptFile(*inv.script, options);
   } else {
     plan.scriptText = kDefaultLiveScript;
     options.scriptDir = std::filesystem::current_path();
     options.scriptName = "(" + frontEnd.substr(2) + " set-up)";
   }
-  options.outDir = folderArgument(inv.out.value_or("."), "--out");
-  if (inv.drive) options.driveDir = folderArgument(*inv.drive, "--drive");
-  if (inv.transcript && !isStandardStream(*inv.transcript)) {
-    options.transcriptFile = std::filesystem::absolute(*inv.transcript);
-    options.transcriptName = "the transcript " + *inv.transcript;
-  } else {
-    options.transcriptName = "the transcript (standard output)";
-  }
-  try {
-    plan.lock.emplace(options.driveDir ? *options.driveDir : defaultDriveFolder(options.outDir));
-  } catch (const std::exception& e) {
-    throw BadInvocation(e.what());
-  }
+  outputOptions(inv, options);
+  plan.lock = lockSessionDrive(options);
   return plan;
+}
+
+std::ostream& openTranscript(const LivePlan& plan, std::ofstream& file, std::ostream& standardOutput) {
+  const SessionOptions& options = plan.options;
+  if (!options.transcriptFile) return standardOutput;
+  errno = 0;
+  file.open(*options.transcriptFile, std::ios::binary | std::ios::trunc);
+  if (!file) throw BadInvocation("cannot write " + options.transcriptName + ": " + systemReason());
+  return file;
 }
 
 std::optional<std::vector<Command>> liveCommands(const LivePlan& plan, std::ostream& errors) {

@@ -2,6 +2,7 @@
 // its command line: the options, the script's text and the drive's lock.
 #pragma once
 
+#include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -26,6 +27,9 @@ struct LivePlan {
 // a script that cannot be read, a drive in use. `frontEnd` is the option
 // the messages name ("--window", "--terminal").
 LivePlan planLive(const Invocation& inv, const std::string& frontEnd);
+// Where the transcript goes: the plan's file, opened empty into `file`
+// (a BadInvocation when it cannot be written), else `standardOutput`.
+std::ostream& openTranscript(const LivePlan& plan, std::ofstream& file, std::ostream& standardOutput);
 // The script's commands; nothing, with the reason in `errors`, when a
 // line is bad.
 std::optional<std::vector<Command>> liveCommands(const LivePlan& plan, std::ostream& errors);

@@ -8,7 +8,6 @@
 #include <iostream>
 #include <sstream>
 
-#include "host/host_files.h"
 #include "host/live/live_plan.h"
 #include "host/live/live_print_status.h"
 #include "host/live/live_session.h"
@@ -109,12 +108,7 @@ int runTerminal(const Invocation& inv) {
   // waits until the terminal is given back.
   std::ofstream transcriptFile;
   std::ostringstream transcriptLater;
-  if (plan.options.transcriptFile) {
-    transcriptFile.open(*plan.options.transcriptFile, std::ios::binary | std::ios::trunc);
-    if (!transcriptFile) throw BadInvocation("cannot write " + plan.options.transcriptName + ": " + systemReason());
-  }
-  std::ostream& transcript =
-      plan.options.transcriptFile ? static_cast<std::ostream&>(transcriptFile) : static_cast<std::ostream&>(transcriptLater);
+  std::ostream& transcript = live::openTranscript(plan, transcriptFile, transcriptLater);
 
   // Before ncurses starts: it then leaves SIGINT and SIGTERM to us.
   catchStopSignals();

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <iostream>
 
-#include "host/host_files.h"
 #include "host/live/live_plan.h"
 #include "host/live/live_scale.h"
 #include "host/live/live_session.h"
@@ -180,11 +179,7 @@ int runWindow(const Invocation& inv) {
   SDL_RenderPresent(v.renderer);
 
   std::ofstream transcriptFile;
-  if (plan.options.transcriptFile) {
-    transcriptFile.open(*plan.options.transcriptFile, std::ios::binary | std::ios::trunc);
-    if (!transcriptFile) throw BadInvocation("cannot write " + plan.options.transcriptName + ": " + systemReason());
-  }
-  std::ostream& transcript = plan.options.transcriptFile ? static_cast<std::ostream&>(transcriptFile) : std::cout;
+  std::ostream& transcript = live::openTranscript(plan, transcriptFile, std::cout);
 
   catchStopSignals();
   live::SteadyLiveClock clock;
