@@ -1,5 +1,6 @@
 #include "host/live/live_cursor.h"
 
+#include "host/live/live_text_cells.h"
 #include "platform/guest/bios_data.h"
 
 namespace host::live {
@@ -8,7 +9,6 @@ namespace {
 constexpr pc::VirtualTime kColourFrame = pc::kUnitsPerSecond / 60;
 constexpr pc::VirtualTime kMonoFrame = pc::kUnitsPerSecond / 50;
 constexpr uint8_t kNoCursorBit = 0x20;
-constexpr int kBiosRows = 25;  // without an EGA's row count
 }  // namespace
 
 pc::DisplayPhase blinkPhase(pc::VirtualTime now, bool monochrome) {
@@ -20,8 +20,8 @@ CursorView cursorOf(pc::Machine& machine, int pictureWidth, int pictureHeight, b
   CursorView c;
   pc::guest::SegmentView bios = pc::bda::biosData(machine);
   int columns = bios.get(pc::bda::kColumns);
-  int rowsMinusOne = bios.get(pc::bda::kRowsMinusOne);
-  int rows = rowsMinusOne ? rowsMinusOne + 1 : kBiosRows;
+  // The rows the text cells are read in, so the cursor is one of them.
+  int rows = activeTextRows(machine);
   if (!textMode || columns == 0) return c;
   uint8_t page = uint8_t(bios.get(pc::bda::kActivePage) & 7);
   uint16_t place = bios.get(pc::guest::wordOf(pc::bda::kCursorPositions, page));

@@ -32,6 +32,11 @@ bool monochromeDisplayActive(pc::Machine& machine) {
   return (equipment & kEquipmentDisplayBits) == kEquipmentDisplayBits;
 }
 
+int activeTextRows(pc::Machine& machine) {
+  int rows = monochromeDisplayActive(machine) ? kBiosRows : egaRows(pc::bda::biosData(machine));
+  return std::clamp(rows, 1, kMostRows);
+}
+
 std::optional<TextScreen> readTextScreen(pc::Pc& pc) {
   if (pc.video().imageFormat()) return std::nullopt;
   pc::Machine& m = pc.machine();
@@ -39,8 +44,9 @@ std::optional<TextScreen> readTextScreen(pc::Pc& pc) {
   TextScreen s;
   s.monochrome = monochromeDisplayActive(m);
   s.columns = std::clamp<int>(bios.get(pc::bda::kColumns), 1, kMostColumns);
-  s.rows = std::clamp(s.monochrome ? kBiosRows : egaRows(bios), 1, kMostRows);
+  s.rows = activeTextRows(m);
   s.blinkBit = s.monochrome || (bios.get(pc::bda::kModeSelect) & kBlinkEnableBit) != 0;
+  s.colours = pc.video().colourTextColours();
   uint16_t segment = s.monochrome ? kMonoSegment : kColourSegment;
   uint16_t start = bios.get(pc::bda::kPageStart);
   s.cells.resize(size_t(s.columns) * size_t(s.rows));

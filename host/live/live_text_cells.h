@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/pc.h"
+#include "platform/video/display_image.h"
 #include "platform/video/pixel_text.h"
 
 namespace host::live {
@@ -24,12 +25,20 @@ struct TextScreen {
   // Attribute bit 7 blinks (the power-on setting); else it brightens the
   // background.
   bool blinkBit = true;
+  // What the colour display makes of the 16 attribute colours (an EGA's
+  // palette registers may change them).
+  pc::TextColours colours = pc::cgaTextColours();
   std::vector<TextCell> cells;  // row after row
 };
 
 // The monochrome display is the active one, as the BIOS's equipment word
 // says (display bits 30h).
 bool monochromeDisplayActive(pc::Machine& machine);
+
+// The rows of the active display's text, by the BIOS data area: 25, or the
+// EGA's own count (0040:0084) while the EGA is the active display; the
+// byte is the EGA BIOS's and stays as it was while another card shows.
+int activeTextRows(pc::Machine& machine);
 
 // The active display's text page; nothing in a graphics mode.
 std::optional<TextScreen> readTextScreen(pc::Pc& pc);

@@ -16,37 +16,30 @@ const char* glyphOf(uint8_t code) { return code == 0xFF ? " " : pc::cp437ToUtf8(
 
 }  // namespace
 
-FrameCell colourCellLook(live::TextCell cell, bool blinkBit) {
+FrameCell colourCellLook(live::TextCell cell, bool blinkBit, const pc::TextColours& colours) {
   FrameCell look;
   look.glyph = glyphOf(cell.code);
   int fore = cell.attribute & 0x0F;
   int back = blinkBit ? (cell.attribute >> 4) & 0x07 : cell.attribute >> 4;
-  look.fore = pc::rgbOf16(fore);
-  look.back = pc::rgbOf16(back);
+  look.fore = colours[size_t(fore)];
+  look.back = colours[size_t(back)];
   look.bold = (cell.attribute & kBrightBit) != 0;
   look.blink = blinkBit && (cell.attribute & kBlinkBit) != 0;
   return look;
 }
 
-// The MDA's rules: 70h (and F0h, F8h...) reverse video, 00h, 08h, 80h,
-// 88h nothing shown, the low three bits 001 underlined.
+// The display's own colours for the attribute; a cell it shows nothing of
+// is a still blank, and only a bright foreground is bold.
 FrameCell monoCellLook(live::TextCell cell) {
-  const uint32_t off = pc::monoLevel(0), normal = pc::monoLevel(1), bright = pc::monoLevel(2);
+  const pc::CellColours colours = pc::monoAttribute(cell.attribute);
   FrameCell look;
+  look.fore = colours.fore;
+  look.back = colours.back;
+  if (colours.fore == colours.back) return look;
   look.glyph = glyphOf(cell.code);
-  uint8_t attr = cell.attribute;
-  look.blink = (attr & kBlinkBit) != 0;
-  if ((attr & 0x77) == 0x70) {
-    look.fore = off;
-    look.back = normal;
-  } else if ((attr & 0x77) == 0x00) {
-    look = FrameCell{" ", off, off, false, false, false};
-  } else {
-    look.bold = (attr & kBrightBit) != 0;
-    look.fore = look.bold ? bright : normal;
-    look.back = off;
-    look.underline = (attr & 0x07) == 0x01;
-  }
+  look.bold = colours.fore == pc::monoLevel(2);
+  look.blink = (cell.attribute & kBlinkBit) != 0;
+  look.underline = colours.underline;
   return look;
 }
 

@@ -29,15 +29,6 @@ struct TextScreen {
   int cursorStart, cursorEnd;
 };
 
-// Foreground and background colour of a text attribute.
-struct CellColours {
-  uint32_t fore, back;
-  bool underline;
-};
-
-// The 16 colours a text attribute names.
-using TextColours = std::array<uint32_t, 16>;
-
 }  // namespace
 
 std::array<uint32_t, 4> cgaGraphicsColours(uint8_t modeReg, uint8_t colourReg) {
@@ -57,14 +48,26 @@ uint32_t egaColour(const EgaCard::View& ega, int c) {
   return ega.sixtyFourColours ? rgbOf64(v) : rgbOf16((v & 7) | ((v & 0x10) >> 1));
 }
 
-namespace {
-
 CellColours monoAttribute(uint8_t attr) {
   bool bright = attr & 0x08;
   if ((attr & 0x77) == 0x70) return {kMonoOff, kMonoNormal, false};  // reverse video
   if ((attr & 0x77) == 0x00) return {kMonoOff, kMonoOff, false};
   return {bright ? kMonoBright : kMonoNormal, kMonoOff, (attr & 0x07) == 0x01};
 }
+
+TextColours cgaTextColours() { return kRgb16; }
+
+TextColours egaTextColours(const EgaCard::View& view) {
+  TextColours colours;
+  for (int c = 0; c < 16; ++c) colours[size_t(c)] = egaColour(view, c);
+  return colours;
+}
+
+TextColours colourTextColours(const VideoHardware& hw) {
+  return hw.colour == ColourCard::Ega ? egaTextColours(hw.ega()->view()) : cgaTextColours();
+}
+
+namespace {
 
 void drawText(const TextScreen& t, const TextColours& colours, DisplayImage& img) {
   const int fontWidth = t.cellWidth == 16 ? 16 : 8;
@@ -185,18 +188,6 @@ DisplayImage drawHerculesGraphics(const uint8_t* ram, const HerculesCard::View& 
     }
   }
   return img;
-}
-
-TextColours cgaTextColours() {
-  TextColours colours;
-  std::copy(kRgb16.begin(), kRgb16.end(), colours.begin());
-  return colours;
-}
-
-TextColours egaTextColours(const EgaCard::View& view) {
-  TextColours colours;
-  for (int c = 0; c < 16; ++c) colours[size_t(c)] = egaColour(view, c);
-  return colours;
 }
 
 DisplayImage drawMono(const VideoHardware& hw, DisplayPhase phase) {

@@ -36,6 +36,24 @@ uint32_t egaColour(const EgaCard::View& ega, int value);
 // Monochrome dots: 0 off, 1 normal, 2 bright.
 uint32_t monoLevel(int level);
 
+// The colours a text cell is drawn in.
+struct CellColours {
+  uint32_t fore, back;
+  bool underline;
+};
+// The MDA's rules for an attribute: 70h (and F0h, F8h...) reverse video;
+// 00h, 08h, 80h, 88h nothing shown; the low three bits 001 underlined;
+// bit 3 a bright foreground.
+CellColours monoAttribute(uint8_t attr);
+
+// The 16 colours a colour text attribute names: the CGA's own, or what an
+// EGA's palette registers make of them.
+using TextColours = std::array<uint32_t, 16>;
+TextColours cgaTextColours();
+TextColours egaTextColours(const EgaCard::View& ega);
+// Those of the card on the colour display as it stands.
+TextColours colourTextColours(const VideoHardware& hw);
+
 // 0xRRGGBB of a 16-colour number (IRGB) and of a 6-bit EGA colour (rgbRGB).
 uint32_t rgbOf16(int colour);
 uint32_t rgbOf64(int colour);

@@ -144,6 +144,8 @@ DisplayImage VideoSystem::displayImage(DisplayPhase phase) {
   return renderDisplay(impl_->hw, impl_->bios.monoActive(), phase);
 }
 
+std::array<uint32_t, 16> VideoSystem::colourTextColours() const { return pc::colourTextColours(impl_->hw); }
+
 // Hercules graphics is a state of the card, not a BIOS mode: the BIOS
 // still reports mode 7 while the card shows 720 x 348 dots.
 bool VideoSystem::Impl::herculesGraphicsShown() {

@@ -3,6 +3,7 @@
 // CRT controllers and registers, and what the display shows.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -59,6 +60,9 @@ class VideoSystem {
   // PNG), or in a live view's blink phase.
   DisplayImage displayImage();
   DisplayImage displayImage(DisplayPhase phase);
+  // The 0xRRGGBB of the 16 colours a text attribute names on the colour
+  // display, through an EGA's palette registers as they stand.
+  std::array<uint32_t, 16> colourTextColours() const;
   // The picture the active display's graphics take; nothing in a text mode.
   std::optional<ImageFormat> imageFormat();
   // The mode numbers the video BIOS of this set-up takes.

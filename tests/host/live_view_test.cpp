@@ -95,11 +95,21 @@ INSTANTIATE_TEST_SUITE_P(Scale, LiveBlink,
                                            BlinkCase{"ColourFrame8IsMonoFrame6", 8 * kColourFrame, true, {true, true}}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// The display bits of the equipment word and the EGA's information byte
+// say which card shows; the EGA's row count counts only while it does.
+constexpr uint16_t kColourDisplay = 0x20;
+constexpr uint16_t kMonoDisplay = 0x30;
+constexpr uint8_t kNoEga = 0x00;
+constexpr uint8_t kEgaActive = 0x60;    // 256K
+constexpr uint8_t kEgaInactive = 0x68;  // 256K, bit 3: another card shows
+
 struct CursorCase {
   const char* name;
+  uint16_t display;
+  uint8_t egaInfo;
   uint8_t page, column, row, rowsMinusOne;
   uint16_t shape;
-  int pictureHeight;
+  int pictureWidth, pictureHeight;
   bool text;
   CursorView expected;
 };
@@ -111,12 +121,14 @@ TEST_P(LiveCursor, TheCursorStandsWhereTheBiosDataAreaSays) {
   const CursorCase& c = GetParam();
   pc::Machine m;
   pc::guest::SegmentView bios = pc::bda::biosData(m);
+  bios.set(pc::bda::kEquipment, c.display);
+  bios.set(pc::bda::kEgaInfo, c.egaInfo);
   bios.set(pc::bda::kColumns, uint16_t(80));
   bios.set(pc::bda::kActivePage, c.page);
   bios.set(pc::bda::kRowsMinusOne, c.rowsMinusOne);
   bios.set(pc::guest::wordOf(pc::bda::kCursorPositions, c.page), uint16_t(c.row << 8 | c.column));
   bios.set(pc::bda::kCursorShape, c.shape);
-  CursorView v = cursorOf(m, 640, c.pictureHeight, c.text);
+  CursorView v = cursorOf(m, c.pictureWidth, c.pictureHeight, c.text);
   EXPECT_EQ(v.shown, c.expected.shown);
   if (!c.expected.shown) return;
   EXPECT_EQ(v.column, c.expected.column);
@@ -129,12 +141,23 @@ TEST_P(LiveCursor, TheCursorStandsWhereTheBiosDataAreaSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     View, LiveCursor,
-    ::testing::Values(CursorCase{"Cga", 0, 5, 7, 0, 0x0607, 200, true, {true, 5, 7, 8, 8, 6, 7}},
-                      CursorCase{"OtherPage", 3, 79, 24, 0, 0x0007, 200, true, {true, 79, 24, 8, 8, 0, 7}},
-                      CursorCase{"Ega43Rows", 0, 0, 42, 42, 0x0607, 350, true, {true, 0, 42, 8, 8, 6, 7}},
-                      CursorCase{"HiddenByShape", 0, 5, 7, 0, 0x2000, 200, true, {false}},
-                      CursorCase{"BelowThePage", 0, 0, 25, 0, 0x0607, 200, true, {false}},
-                      CursorCase{"Graphics", 0, 5, 7, 0, 0x0607, 200, false, {false}}),
+    ::testing::Values(
+        CursorCase{"Cga", kColourDisplay, kNoEga, 0, 5, 7, 0, 0x0607, 640, 200, true, {true, 5, 7, 8, 8, 6, 7}},
+        CursorCase{"OtherPage", kColourDisplay, kNoEga, 3, 79, 24, 0, 0x0007, 640, 200, true,
+                   {true, 79, 24, 8, 8, 0, 7}},
+        CursorCase{"Ega43Rows", kColourDisplay, kEgaActive, 0, 0, 42, 42, 0x0607, 640, 350, true,
+                   {true, 0, 42, 8, 8, 6, 7}},
+        CursorCase{"HiddenByShape", kColourDisplay, kNoEga, 0, 5, 7, 0, 0x2000, 640, 200, true, {false}},
+        CursorCase{"BelowThePage", kColourDisplay, kNoEga, 0, 0, 25, 0, 0x0607, 640, 200, true, {false}},
+        CursorCase{"Graphics", kColourDisplay, kNoEga, 0, 5, 7, 0, 0x0607, 640, 200, false, {false}},
+        // The monochrome display shows 25 rows of 14 lines beside an EGA
+        // left at 43.
+        CursorCase{"MonoBesideEga43Rows", kMonoDisplay, kEgaInactive, 0, 3, 24, 42, 0x0B0C, 720, 350, true,
+                   {true, 3, 24, 9, 14, 11, 12}},
+        CursorCase{"MonoBelowItsPage", kMonoDisplay, kEgaInactive, 0, 3, 30, 42, 0x0B0C, 720, 350, true, {false}},
+        // Without an EGA the byte is nobody's: a program may leave anything.
+        CursorCase{"CgaWithAStrayRowCount", kColourDisplay, kNoEga, 0, 5, 7, 42, 0x0607, 640, 200, true,
+                   {true, 5, 7, 8, 8, 6, 7}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(LivePrinters, APortIsBusyWhileBytesArriveAndForTheBusyTimeAfter) {

@@ -9,12 +9,16 @@
 #include <vector>
 
 #include "host/live/live_print_status.h"
+#include "host/live/live_text_cells.h"
 #include "host/terminal/frame_layout.h"
 #include "host/terminal/half_blocks.h"
 #include "host/terminal/picture_text.h"
 #include "host/terminal/terminal_colours.h"
 #include "host/terminal/text_cell_look.h"
+#include "platform/pc.h"
+#include "platform/video/display_image.h"
 #include "platform/video/rom_fonts.h"
+#include "tests/host/live_fixture.h"
 
 namespace host::terminal {
 namespace {
@@ -95,6 +99,43 @@ INSTANTIATE_TEST_SUITE_P(
         LookCase{"MonoHidden", 'h', 0x00, true, true, {" ", kMonoOff, kMonoOff, false, false, false}},
         LookCase{"MonoBlink", 'b', 0x87, true, true, {"b", kMonoNormal, kMonoOff, false, true, false}}),
     [](const auto& c) { return c.param.name; });
+
+// A program that reprograms the EGA's palette registers in text mode: the
+// terminal's cell takes the colours the display shows, not the CGA's.
+TEST(TextCellLooksOnAPc, FollowAChangedEgaPaletteRegister) {
+  const std::filesystem::path dir = live::fixture::freshFolder("terminal-picture", "ega-palette");
+  pc::PcConfig config;
+  config.video.adapters = {pc::AdapterKind::Ega64};
+  config.driveRoot = dir;
+  pc::Pc pc(config);
+  pc.powerOn();
+  pc.machine().write8(0xB800, 0, 'A');
+  pc.machine().write8(0xB800, 1, 0x1E);  // yellow on blue
+  auto setPalette = [&](uint8_t reg, uint8_t colour) {
+    pc::Regs r;
+    r.ax = 0x1000;
+    r.bx = uint16_t(colour << 8 | reg);
+    pc.machine().intr(0x10, r);
+  };
+  setPalette(0x01, 0x3F);  // blue shows white
+  setPalette(0x0E, 0x04);  // yellow shows red
+
+  std::optional<live::TextScreen> text = live::readTextScreen(pc);
+  ASSERT_TRUE(text);
+  FrameCell look = cellLook(text->cells[0], *text);
+  EXPECT_EQ(look.fore, 0xAA0000u);
+  EXPECT_EQ(look.back, 0xFFFFFFu);
+  EXPECT_TRUE(look.bold) << "the attribute's bright bit, whatever colour it shows";
+  // The cell's top row of dots is background, its glyph foreground.
+  pc::DisplayImage shown = pc.video().displayImage();
+  EXPECT_EQ(shown.rgb[0], look.back);
+  bool foreShown = false;
+  for (int y = 0; y < 14; ++y) {
+    for (int x = 0; x < 8; ++x) foreShown = foreShown || shown.rgb[size_t(y * shown.width + x)] == look.fore;
+  }
+  EXPECT_TRUE(foreShown);
+  std::filesystem::remove_all(dir.parent_path());
+}
 
 // ---- half blocks -------------------------------------------------------------------
 
