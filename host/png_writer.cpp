@@ -1,16 +1,18 @@
 #include "host/png_writer.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #ifdef DUMPO_HAVE_PNG
 #include <png.h>
 
-#include <cerrno>
 #include <csetjmp>
-#include <cstring>
+#include <new>
 #endif
 
 namespace host {
@@ -19,7 +21,8 @@ namespace host {
 
 namespace {
 
-void writeSmall(const std::filesystem::path& file, const pc::DisplayImage& image) {
+// The pixels as libpng's simplified writer takes them, and its image.
+std::vector<uint8_t> rgbBytes(const pc::DisplayImage& image) {
   std::vector<uint8_t> bytes;
   bytes.reserve(image.rgb.size() * 3);
   for (uint32_t c : image.rgb) {
@@ -27,16 +30,34 @@ void writeSmall(const std::filesystem::path& file, const pc::DisplayImage& image
     bytes.push_back(uint8_t(c >> 8));
     bytes.push_back(uint8_t(c));
   }
+  return bytes;
+}
+
+png_image simpleImage(const pc::DisplayImage& image) {
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
   png.width = png_uint_32(image.width);
   png.height = png_uint_32(image.height);
   png.format = PNG_FORMAT_RGB;
-  if (!png_image_write_to_file(&png, file.string().c_str(), 0, bytes.data(), 0, nullptr)) {
-    std::string reason = png.message;
-    png_image_free(&png);
-    throw std::runtime_error("cannot write " + file.string() + ": " + reason);
-  }
+  return png;
+}
+
+[[noreturn]] void failSimple(png_image& png, const std::string& prefix) {
+  std::string reason = png.message;
+  png_image_free(&png);
+  throw std::runtime_error(prefix + reason);
+}
+
+// libpng's simplified writer with its defaults, into a buffer of the
+// largest size the picture can take.
+std::string encodeSmall(const pc::DisplayImage& image) {
+  const std::vector<uint8_t> bytes = rgbBytes(image);
+  png_image png = simpleImage(image);
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png);
+  std::string encoded(size, '\0');
+  if (!png_image_write_to_memory(&png, encoded.data(), &size, 0, bytes.data(), 0, nullptr)) failSimple(png, "");
+  encoded.resize(size);
+  return encoded;
 }
 
 // The colours of a picture, as far as a palette holds them: an open
@@ -156,9 +177,24 @@ void keepMessage(png_structp png, png_const_charp message) {
 
 void ignoreWarning(png_structp, png_const_charp) {}
 
+// The string that libpng writes into is the caller's: the error is raised
+// outside the handler, as libpng leaves by longjmp.
+void appendBytes(png_structp png, png_bytep data, size_t length) {
+  auto* out = static_cast<std::string*>(png_get_io_ptr(png));
+  bool appended = true;
+  try {
+    out->append(reinterpret_cast<const char*>(data), length);
+  } catch (const std::bad_alloc&) {
+    appended = false;
+  }
+  if (!appended) png_error(png, "out of memory");
+}
+
+void flushNothing(png_structp) {}
+
 // libpng's own encoder, which returns here by longjmp on an error: only
 // trivially destructible objects live in this frame.
-bool encode(std::FILE* out, int width, int height, const PackedRows& rows, std::string* reason) {
+bool encode(std::string* out, int width, int height, const PackedRows& rows, std::string* reason) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, reason, keepMessage, ignoreWarning);
   if (!png) {
     *reason = "out of memory";
@@ -170,7 +206,7 @@ bool encode(std::FILE* out, int width, int height, const PackedRows& rows, std::
     if (reason->empty()) *reason = "out of memory";
     return false;
   }
-  png_init_io(png, out);
+  png_set_write_fn(png, out, appendBytes, flushNothing);
   png_set_compression_level(png, kFastestZlibLevel);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_compression_strategy(png, kRunLengthStrategy);
@@ -186,35 +222,55 @@ bool encode(std::FILE* out, int width, int height, const PackedRows& rows, std::
   return true;
 }
 
-void writeFast(const std::filesystem::path& file, const pc::DisplayImage& image) {
+std::string encodeFast(const pc::DisplayImage& image) {
   const PackedRows rows = pack(image);
-  std::FILE* out = std::fopen(file.string().c_str(), "wb");
-  if (!out) throw std::runtime_error("cannot write " + file.string() + ": " + std::strerror(errno));
+  std::string encoded;
   std::string reason;
-  bool written = encode(out, image.width, image.height, rows, &reason);
-  if (std::fclose(out) != 0 && written) {
-    written = false;
-    reason = std::strerror(errno);
-  }
-  if (!written) throw std::runtime_error("cannot write " + file.string() + ": " + reason);
+  if (!encode(&encoded, image.width, image.height, rows, &reason)) throw std::runtime_error(reason);
+  return encoded;
+}
+
+}  // namespace
+
+std::string encodePng(const pc::DisplayImage& image, PngPacking packing) {
+  return packing == PngPacking::Fast ? encodeFast(image) : encodeSmall(image);
+}
+
+#else
+
+std::string encodePng(const pc::DisplayImage&, PngPacking) { throw std::runtime_error("built without libpng"); }
+
+#endif
+
+namespace {
+
+// A file that fails half-way is removed, as it holds no picture; a device
+// or a pipe in its place is left alone (libpng's own file writer would
+// remove whatever stands under the name, /dev/full included).
+[[noreturn]] void failWriting(const std::filesystem::path& file, int error) {
+  std::error_code ignored;
+  if (std::filesystem::is_regular_file(file, ignored)) std::filesystem::remove(file, ignored);
+  throw std::runtime_error("cannot write " + file.string() + ": " + std::strerror(error));
 }
 
 }  // namespace
 
 void writePng(const std::filesystem::path& file, const pc::DisplayImage& image, PngPacking packing) {
-  if (packing == PngPacking::Fast) {
-    writeFast(file, image);
-  } else {
-    writeSmall(file, image);
+  std::string bytes;
+  try {
+    bytes = encodePng(image, packing);
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error("cannot write " + file.string() + ": " + e.what());
   }
+  std::FILE* out = std::fopen(file.string().c_str(), "wb");
+  if (!out) throw std::runtime_error("cannot write " + file.string() + ": " + std::strerror(errno));
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  const int writeError = errno;
+  if (!written) {
+    std::fclose(out);
+    failWriting(file, writeError);
+  }
+  if (std::fclose(out) != 0) failWriting(file, errno);
 }
-
-#else
-
-void writePng(const std::filesystem::path& file, const pc::DisplayImage&, PngPacking) {
-  throw std::runtime_error("cannot write " + file.string() + ": built without libpng");
-}
-
-#endif
 
 }  // namespace host

@@ -38,7 +38,7 @@ bool writeUnder(const fs::path& file, const pc::DisplayImage& picture) {
       file.parent_path() / ("." + file.filename().string() + "." + std::to_string(::getpid()) + ".part");
   std::error_code ignored;
   try {
-    writePng(partial, picture);
+    writePng(partial, picture, PngPacking::Fast);
   } catch (...) {
     fs::remove(partial, ignored);
     throw;

@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "host/host_files.h"
 #include "tests/host/png_bytes.h"
 #include "tests/png_read_back.h"
 
@@ -49,6 +50,20 @@ TEST(PngFastPacking, EveryPackingReadsBackAsItWas) {
   fs::remove(file);
 }
 
+// The file writer is the encoder's bytes put into a file, in both packings.
+TEST(PngEncoding, TheFileHoldsExactlyTheEncodedBytes) {
+  const pc::DisplayImage image = test::patternImage(97, 31);
+  const fs::path file = fs::temp_directory_path() / ("png-encoded-" + std::to_string(::getpid()) + ".png");
+  for (PngPacking packing : {PngPacking::Small, PngPacking::Fast}) {
+    SCOPED_TRACE(packing == PngPacking::Small ? "small" : "fast");
+    const std::string bytes = encodePng(image, packing);
+    ASSERT_EQ(bytes.substr(0, test::kPngSignature.size()), test::kPngSignature);
+    writePng(file, image, packing);
+    EXPECT_EQ(readHostFile(file), bytes);
+  }
+  fs::remove(file);
+}
+
 TEST(PngFastPacking, AFileThatCannotBeMadeIsNamedWithTheReason) {
   const fs::path file = fs::temp_directory_path() / "no-such-folder-for-png" / "page.png";
   try {
@@ -56,6 +71,20 @@ TEST(PngFastPacking, AFileThatCannotBeMadeIsNamedWithTheReason) {
     ADD_FAILURE() << "no error";
   } catch (const std::runtime_error& e) {
     EXPECT_EQ(std::string(e.what()), "cannot write " + file.string() + ": No such file or directory");
+  }
+}
+
+// A full disk fails at the end of the file; a device in the file's place
+// is never removed.
+TEST(PngFastPacking, AFullDiskIsNamedAndTheDeviceStays) {
+  for (PngPacking packing : {PngPacking::Small, PngPacking::Fast}) {
+    try {
+      writePng("/dev/full", test::patternImage(64, 64), packing);
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), "cannot write /dev/full: No space left on device");
+    }
+    EXPECT_TRUE(fs::exists("/dev/full"));
   }
 }
 
