@@ -84,7 +84,6 @@ void traceOptions(const Invocation& inv, SessionOptions& options) {
   }
 }
 
-
 }  // namespace
 
 std::string readScriptFile(const std::string& file, SessionOptions& options) {
